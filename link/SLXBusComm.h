@@ -1,0 +1,113 @@
+#pragma once
+// The link protocol: the one component through which every exchange with the scale passes.
+// It frames and checksums requests, hands them to the serial port, waits for the scale's
+// acknowledgement or data reply on Qt's event loop (so the progress dialog stays live),
+// checks the reply, retries, and logs every transmitted frame for DEBUG.LOG.
+//
+// Not re-entrant: one exchange at a time. Only Cancel may be called during a wait.
+
+#include "link/ScaleMemoryMap.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <memory>
+
+class QTimer;
+class QEventLoop;
+class TComm;
+
+/// Reply codes of the internal wait; the retry loop switches on them.
+enum class TReplyCode : std::int8_t {
+    ReplyAck = 1,
+    ReplyNak = -1,
+    ReplyData = 2,
+    ReplyTimeout = -2,
+    ReplyCancelled = -3,
+};
+
+class TSLXBusComm : public QObject {
+    Q_OBJECT
+public:
+    explicit TSLXBusComm(QObject *owner = nullptr);
+    ~TSLXBusComm() override;
+
+    // Published properties.
+    QString CommName() const { return commName; }
+    void SetCommName(const QString &name) { commName = name; }
+    bool isActive() const { return active; }
+    std::uint32_t BaudRate() const { return baudRate; }
+    /// Stores the speed and passes it to the serial port at once (an open port is reconfigured).
+    void SetBaudRate(std::uint32_t rate);
+    bool BroadCast = false;
+    /// Milliseconds allowed for a reply after each transmission completed; 0 means no limit.
+    std::int32_t RetryInterval = 1500;
+    /// Retransmissions, 0..10.
+    std::uint8_t RetryCount = 6;
+
+    // Public state used by callers.
+    std::uint8_t DataBuffer[65] = {};
+    std::uint8_t ReceiveBuffer[64] = {};
+    bool FrameMode = false;
+    bool ShortFrame = false;
+    bool DebugLogEnabled = false;
+
+    /// Folder that DEBUG.LOG is written to on close (ends with a path separator).
+    QString LogDir;
+
+    /// true: opens the port named CommName (closing it first when active); throws ECommsError
+    /// with isActive and the log unchanged. false: closes the port and writes DEBUG.LOG
+    /// (replacing it, also when empty); throws EInOutError when the log cannot be written,
+    /// after the port has been closed.
+    void SetPortOpen(bool open);
+    /// Sends a command frame (or the single byte 0x44 / 0x05) and waits for the acknowledgement,
+    /// with retransmissions. True when the scale accepted it.
+    bool SendCommand(std::uint8_t command, std::uint8_t ramAddress, std::uint16_t eepromAddress,
+                     std::uint8_t n);
+    /// Sends a read request and waits for the data reply; on success its n data bytes are in
+    /// DataBuffer[0..n-1].
+    bool ReadBlock(std::uint8_t command, std::uint8_t ramAddress, std::uint16_t eepromAddress,
+                   std::uint8_t n);
+    /// Ends the wait in progress at once with ReplyCancelled; the operation returns false.
+    void Cancel();
+    /// True while an exchange is in progress (a second one must not start).
+    bool Busy() const { return busy; }
+
+    const QStringList &DebugLog() const { return debugLog; }
+    /// The serial port component, for settings not exposed here.
+    TComm &Port() { return *port; }
+
+    /// The checksum byte that makes the covered bytes add up to 0 modulo 256.
+    static std::uint8_t Checksum(const std::uint8_t *bytes, int count);
+
+private:
+    void HandleReceiveData(const std::uint8_t *buffer, std::uint16_t length);
+    void HandleSendDataEmpty();
+    void HandleReplyTimer();
+    void SendFrame(const std::uint8_t *frame, int length);
+    TReplyCode Wait(int expectedLength, std::int32_t interval);
+    bool VerifyReply(int n);
+    void LogRetry(int attempt);
+    void WakeWait();
+
+    std::unique_ptr<TComm> port;
+    QTimer *ReplyTimer = nullptr;
+    QEventLoop *waitLoop = nullptr;
+    QString commName;
+    bool active = false;
+    std::uint32_t baudRate = 2400;
+    QStringList debugLog;
+    std::uint8_t FrameBuffer[64] = {};
+    std::int32_t ReceiveCount = 0;
+    std::int32_t ReceiveState = 0;
+    std::int32_t ExpectedLength = 0;
+    std::uint8_t FirstByte = 0;
+    bool TimedOut = false;
+    bool SendDone = true;
+    bool Cancelled = false;
+    bool ChecksumError = false;
+    bool ReplyHasChecksum = true;
+    bool SendRefused = false;
+    bool busy = false;
+};

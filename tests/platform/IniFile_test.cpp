@@ -1,0 +1,91 @@
+#include "platform/FileError.h"
+#include "platform/GbkText.h"
+#include "platform/IniFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray ReadAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void WriteAll(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+} // namespace
+
+TEST(IniFile, MissingFileGivesDefaultsAndIsNotCreated)
+{
+    QTemporaryDir dir;
+    QString path = dir.filePath("SLX.CFG");
+    TIniFile ini(path);
+    EXPECT_EQ(ini.ReadInteger("COMM", "Port", 2), 2);
+    EXPECT_EQ(ini.ReadString("COMM", "Name", "x"), "x");
+    EXPECT_FALSE(QFile::exists(path));
+}
+
+TEST(IniFile, NamesCompareWithoutCaseOrBlanks)
+{
+    QTemporaryDir dir;
+    QString path = dir.filePath("a.ini");
+    WriteAll(path, "[ Default ]\r\n  Price Dot = 9 \r\nprice max=999999.9\r\n");
+    TIniFile ini(path);
+    EXPECT_EQ(ini.ReadInteger("default", "price dot", 3), 9);
+    EXPECT_DOUBLE_EQ(ini.ReadFloat("DEFAULT", "Price Max", 1), 999999.9);
+    EXPECT_EQ(ini.ReadInteger("default", "missing", 7), 7);
+    EXPECT_EQ(ini.ReadInteger("default", "price max", 7), 7); // not an integer
+}
+
+TEST(IniFile, WriteReplacesInPlaceAppendsToSectionAndKeepsOtherLines)
+{
+    QTemporaryDir dir;
+    QString path = dir.filePath("a.ini");
+    WriteAll(path, "; comment\n[COMM]\nPort=2\n\n[Other]\nx=1\n");
+    TIniFile ini(path);
+    ini.WriteInteger("comm", "port", 5);
+    ini.WriteInteger("COMM", "BaudRate", 2400);
+    ini.WriteString("New", "k", "v");
+    EXPECT_EQ(ReadAll(path), QByteArray("; comment\r\n[COMM]\r\nport=5\r\nBaudRate=2400\r\n\r\n[Other]\r\nx=1\r\n"
+                                        "[New]\r\nk=v\r\n"));
+    EXPECT_EQ(TIniFile(path).ReadInteger("COMM", "Port", 0), 5);
+}
+
+TEST(IniFile, FloatsUseShortestForm)
+{
+    EXPECT_EQ(TIniFile::FloatToText(3), "3");
+    EXPECT_EQ(TIniFile::FloatToText(99999.99), "99999.99");
+    EXPECT_EQ(TIniFile::FloatToText(20000000), "20000000");
+}
+
+TEST(IniFile, UnwritableFileRaisesUnableToWrite)
+{
+    QTemporaryDir dir;
+    QString path = dir.filePath("missing-folder/SLX.CFG");
+    TIniFile ini(path);
+    try {
+        ini.WriteInteger("COMM", "Port", 5);
+        FAIL() << "no error";
+    } catch (const EIniFileException &e) {
+        EXPECT_EQ(e.Text(), "Unable to write to " + path);
+    }
+    EXPECT_EQ(ini.ReadInteger("COMM", "Port", 2), 2); // memory not changed by the failed write
+}
+
+TEST(GbkText, RoundTripsChineseAndAcceptsUtf8Bom)
+{
+    QString text = QString::fromUtf8("重量\t单重\t数量");
+    QByteArray gbk = GbkText::Encode(text);
+    EXPECT_EQ(gbk, QByteArray("\xD6\xD8\xC1\xBF\t\xB5\xA5\xD6\xD8\t\xCA\xFD\xC1\xBF"));
+    EXPECT_EQ(GbkText::Decode(gbk), text);
+    EXPECT_EQ(GbkText::Decode("\xEF\xBB\xBF" + text.toUtf8()), text);
+}

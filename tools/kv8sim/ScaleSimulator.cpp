@@ -1,0 +1,1 @@
+#include "tools/kv8sim/ScaleSimulator.h"

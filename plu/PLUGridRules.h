@@ -1,0 +1,70 @@
+#pragma once
+// The editing rules of the PLU grid StringGrid1, as logic the grid widget calls from its event
+// handlers. The widget does only widget work: it passes the cell being edited, the typed key and
+// the editor's selection state, and carries out what the result asks (drop the key, keep the
+// selection, show the range message box, beep, place the unit chooser).
+
+#include "plu/PLUTable.h"
+
+#include <QChar>
+#include <QString>
+
+/// What StringGrid1SelectCell decided.
+struct TSelectCellResult {
+    /// false: the selection must not move.
+    bool Allowed = true;
+    /// Non-empty: show it in an error message box with an OK button.
+    QString Message;
+    /// Hide the unit chooser (false only when a too-large price stopped the handler early).
+    bool HideUnitChooser = true;
+    /// Show the unit chooser over the new cell (the new column is 3) ...
+    bool ShowUnitChooser = false;
+    /// ... with this item selected; -1 means no selection.
+    int UnitChooserIndex = -1;
+};
+
+class TPLUGridRules {
+public:
+    explicit TPLUGridRules(TPLUTable &table) : table(table) {}
+
+    /// The range message: the "Range" text of the message table followed by the largest price in
+    /// the current format (9999999 with 0 decimals, else PriceMax), e.g. "Ranging between 0 and
+    /// 99999.99".
+    static QString RangeMessage();
+
+    /// Price key filter. Digits always; the locale's decimal separator with 1 to 3 decimals;
+    /// every key for an unknown decimal count. When cellText already has PriceLength characters
+    /// or more, the key is allowed only if it passes that filter and the editor has a non-empty
+    /// selection (which the key then replaces).
+    static bool PriceKeyAllowed(QChar key, const QString &cellText, bool hasSelection);
+    /// Name key filter: refused when the name already has 13 characters or more.
+    static bool NameKeyAllowed(const QString &cellText);
+
+    /// StringGrid1GetEditText: an edit begins in any cell; the table counts as modified.
+    void StringGrid1GetEditText();
+    /// StringGrid1KeyPress: whether the key typed into column col is kept. Control keys (code
+    /// below 32, e.g. backspace) always pass. An accepted price key sets PriceEdited.
+    bool StringGrid1KeyPress(int col, QChar key, const QString &cellText, bool hasSelection);
+    /// StringGrid1SetEditText: the editor changed the text of a cell. Stores it in StringGrid1;
+    /// for column 1 with PriceEdited set, clears PriceEdited and copies it to StringGrid3 (so a
+    /// deletion alone leaves StringGrid3 holding the longer text).
+    void StringGrid1SetEditText(int col, int row, const QString &text);
+    /// StringGrid1SelectCell: the selection is about to move from (col, row) to (newCol, newRow).
+    /// Leaving a price cell whose text is not a number (empty included) or is above PriceMax is
+    /// refused with the range message; a valid price is rewritten in the current format (and
+    /// copied to StringGrid3 when PriceEdited).
+    TSelectCellResult StringGrid1SelectCell(int col, int row, int newCol, int newRow);
+    /// StringGrid1Exit: the focus leaves the grid while (col, row) is current. A price cell that
+    /// is not a number becomes "0", one above PriceMax the zero price, both with a beep (returns
+    /// true: the widget beeps); a valid one is re-formatted. No message; StringGrid3 untouched.
+    bool StringGrid1Exit(int col, int row);
+
+    /// Unit chooser change: PLU row gets unit index and its column-3 text.
+    void UnitChooserChange(int row, int index);
+    /// Unit menu: every row 1..70 gets unit index and its column-3 text (the widget hides the
+    /// unit chooser first).
+    void UnitMenuClick(int index);
+
+private:
+    TPLUTable &table;
+};

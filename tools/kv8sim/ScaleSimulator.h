@@ -10,19 +10,21 @@
 #include <memory>
 #include <vector>
 
+/// Faults on purpose. Every count k starts at the first frame or reply after SetFaults (or
+/// Start); 0 turns that fault off.
 struct SimFaults {
     int RejectEvery = 0;   ///< answer every k-th frame with 0xAA instead of acting on it
-    int DropEvery = 0;     ///< leave every k-th reply unsent
-    int CorruptEvery = 0;  ///< spoil the checksum of every k-th data reply
+    int DropEvery = 0;     ///< leave every k-th reply unsent (the frame is still acted on)
+    int CorruptEvery = 0;  ///< spoil the checksum of every k-th data reply that carries one
     bool ByteByByte = false;     ///< write replies one byte per write, with a short gap
     bool ShortLiveFrame = false; ///< answer the poll with a frame of fewer than 20 bytes
-    int NoiseEvery = 0;          ///< put a stray byte in front of every k-th reply
+    int NoiseEvery = 0;          ///< put a stray byte (0xFF) in front of every k-th reply
 };
 
 struct SimOptions {
     std::uint8_t Identification = 0x00; ///< 0xAA gives the OLD memory map
-    QString MemoryFile;                 ///< loaded at start when it exists, saved at Stop
-    QByteArray LiveFrame;               ///< the poll's answer; empty gives a default reading
+    QString MemoryFile;                 ///< loaded at Start when it exists, saved at Stop
+    QByteArray LiveFrame;               ///< the poll's answer, as SetLiveFrame takes it
     SimFaults Faults;
     std::uint32_t PaceBaud = 9600;      ///< real byte time at this speed; 0 answers at once
 };
@@ -39,11 +41,17 @@ public:
     ~ScaleSimulator(); ///< stops the thread (and saves the memory file, as Stop does)
 
     /// Opens the pseudo-terminal and starts answering. Returns the device path the program
-    /// opens. Throws std::runtime_error when no pseudo-terminal can be had.
+    /// opens. Loads the memory file when one is named and exists (replacing the memory).
+    /// Throws std::runtime_error when no pseudo-terminal can be had or the memory file cannot
+    /// be read or is malformed (so that Stop never overwrites a file it could not load).
+    /// Calling it while running returns the current path.
     QString Start();
     /// Stops answering, saves the memory file if one was named, closes the pseudo-terminal.
+    /// Does nothing when not running. A failed save is reported by MemoryFileError.
     void Stop();
     QString DevicePath() const;
+    /// Why the last save of the memory file failed; empty after a good one.
+    QString MemoryFileError() const;
 
     std::uint8_t Peek(std::uint8_t ram, std::uint16_t eeprom) const;
     void Poke(std::uint8_t ram, std::uint16_t eeprom, std::uint8_t value);
@@ -61,8 +69,18 @@ public:
     /// After this many more frames have been answered, answer nothing (negative: never stop).
     void StopAnsweringAfter(int frames);
     void SetFaults(const SimFaults &faults);
+    /// Takes either a whole frame beginning with STX and ending with ETX, sent as it is, or the
+    /// 20 characters between them. Empty gives the default reading (1.250 kg, 12.40, 15.50).
     void SetLiveFrame(const QByteArray &frame);
     void SetIdentification(std::uint8_t id);
+    /// Byte time of this speed (10 bits a byte) for later frames and replies; 0 stops pacing.
+    void SetPaceBaud(std::uint32_t baud);
+
+    /// The 20 characters of a reading: sign, 5 weight digits in grams, a blank, 6 unit price
+    /// digits, a blank, 6 total price digits (prices in hundredths). Values are clamped to fit.
+    static QByteArray ReadingText(int weightGrams, int unitPrice, int totalPrice);
+    /// The 20 characters of a state frame: 'I' unstable, 'N' plate lifted, 'S' overflow.
+    static QByteArray StateText(char state);
 
     /// Text form of the memory: one "RR EEEE BB" hexadecimal line per byte held.
     QByteArray SaveMemoryText() const;

@@ -1,18 +1,46 @@
 #include "plu/PLUGridRules.h"
 
+#include "link/MessageTable.h"
+#include "plu/PriceOptions.h"
+
+namespace {
+
+constexpr int NameLength = 13;
+constexpr double LargestScalePrice = 9999999;
+
+bool IsDigit(QChar key)
+{
+    return key.unicode() >= u'0' && key.unicode() <= u'9';
+}
+
+} // namespace
+
 QString TPLUGridRules::RangeMessage()
 {
-    return {};
+    const PriceSettings &prices = Prices();
+    double largest = prices.Options.PriceDecimal == 0 ? LargestScalePrice : prices.Options.PriceMax;
+    return MsgText(Msg::Range) + prices.FormatPrice(largest);
 }
 
-bool TPLUGridRules::PriceKeyAllowed(QChar, const QString &, bool)
+bool TPLUGridRules::PriceKeyAllowed(QChar key, const QString &cellText, bool hasSelection)
 {
-    return true;
+    const PriceSettings &prices = Prices();
+    bool allowed = true;
+    switch (prices.Options.PriceDecimal) {
+    case 0: allowed = IsDigit(key); break;
+    case 1:
+    case 2:
+    case 3: allowed = IsDigit(key) || key == PriceSettings::DecimalSeparator(); break;
+    default: break;
+    }
+    if (cellText.size() >= prices.Options.PriceLength)
+        return allowed && hasSelection;
+    return allowed;
 }
 
-bool TPLUGridRules::NameKeyAllowed(const QString &)
+bool TPLUGridRules::NameKeyAllowed(const QString &cellText)
 {
-    return true;
+    return cellText.size() < NameLength;
 }
 
 void TPLUGridRules::StringGrid1GetEditText()
@@ -20,23 +48,77 @@ void TPLUGridRules::StringGrid1GetEditText()
     table.TableModified = true;
 }
 
-bool TPLUGridRules::StringGrid1KeyPress(int, QChar, const QString &, bool)
+bool TPLUGridRules::StringGrid1KeyPress(int col, QChar key, const QString &cellText, bool hasSelection)
 {
+    if (key.unicode() < 32)
+        return true;
+    if (col == TPLUTable::PriceCol) {
+        if (!PriceKeyAllowed(key, cellText, hasSelection))
+            return false;
+        table.PriceEdited = true;
+        return true;
+    }
+    if (col == TPLUTable::NameCol)
+        return NameKeyAllowed(cellText);
     return true;
 }
 
 void TPLUGridRules::StringGrid1SetEditText(int col, int row, const QString &text)
 {
     table.SetCell(col, row, text);
+    if (col == TPLUTable::PriceCol && table.PriceEdited) {
+        table.PriceEdited = false;
+        table.SetRawPrice(row, text);
+    }
 }
 
-TSelectCellResult TPLUGridRules::StringGrid1SelectCell(int, int, int, int)
+TSelectCellResult TPLUGridRules::StringGrid1SelectCell(int col, int row, int newCol, int newRow)
 {
-    return {};
+    TSelectCellResult result;
+    if (col == TPLUTable::PriceCol) {
+        double price = 0;
+        if (!PriceSettings::ParsePrice(table.Cell(col, row), price)) {
+            result.Allowed = false;
+            result.Message = RangeMessage();
+        } else if (price > Prices().Options.PriceMax) {
+            result.Allowed = false;
+            result.Message = RangeMessage();
+            result.HideUnitChooser = false;
+            return result;
+        } else {
+            QString text = Prices().FormatPrice(price);
+            table.SetCell(col, row, text);
+            if (table.PriceEdited) {
+                table.PriceEdited = false;
+                table.SetRawPrice(row, text);
+            }
+        }
+    }
+    // The chooser acts on the row it lies over; showing it while the selection stays elsewhere
+    // would let a pick change a row the operator is not looking at.
+    if (result.Allowed && newCol == TPLUTable::UnitCol) {
+        result.ShowUnitChooser = true;
+        result.UnitChooserIndex = table.UnitIndex(newRow);
+        if (result.UnitChooserIndex < 0 || result.UnitChooserIndex >= TPLUTable::UnitNames().size())
+            result.UnitChooserIndex = -1;
+    }
+    return result;
 }
 
-bool TPLUGridRules::StringGrid1Exit(int, int)
+bool TPLUGridRules::StringGrid1Exit(int col, int row)
 {
+    if (col != TPLUTable::PriceCol)
+        return false;
+    double price = 0;
+    if (!PriceSettings::ParsePrice(table.Cell(col, row), price)) {
+        table.SetCell(col, row, QStringLiteral("0"));
+        return true;
+    }
+    if (price > Prices().Options.PriceMax) {
+        table.SetCell(col, row, Prices().ZeroPrice());
+        return true;
+    }
+    table.SetCell(col, row, Prices().FormatPrice(price));
     return false;
 }
 
@@ -47,6 +129,8 @@ void TPLUGridRules::UnitChooserChange(int row, int index)
 
 void TPLUGridRules::UnitMenuClick(int index)
 {
-    for (int n = 1; n <= TPLUTable::RowCount; ++n)
-        table.SetUnit(n, index);
+    table.Batch([this, index] {
+        for (int n = 1; n <= TPLUTable::RowCount; ++n)
+            table.SetUnit(n, index);
+    });
 }

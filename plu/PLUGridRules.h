@@ -17,7 +17,7 @@ struct TSelectCellResult {
     QString Message;
     /// Hide the unit chooser (false only when a too-large price stopped the handler early).
     bool HideUnitChooser = true;
-    /// Show the unit chooser over the new cell (the new column is 3) ...
+    /// Show the unit chooser over the new cell (the move is allowed and the new column is 3) ...
     bool ShowUnitChooser = false;
     /// ... with this item selected; -1 means no selection.
     int UnitChooserIndex = -1;
@@ -52,7 +52,8 @@ public:
     /// StringGrid1SelectCell: the selection is about to move from (col, row) to (newCol, newRow).
     /// Leaving a price cell whose text is not a number (empty included) or is above PriceMax is
     /// refused with the range message; a valid price is rewritten in the current format (and
-    /// copied to StringGrid3 when PriceEdited).
+    /// copied to StringGrid3 when PriceEdited). The unit chooser is shown only for a move that
+    /// is allowed, so that it always lies over the current row.
     TSelectCellResult StringGrid1SelectCell(int col, int row, int newCol, int newRow);
     /// StringGrid1Exit: the focus leaves the grid while (col, row) is current. A price cell that
     /// is not a number becomes "0", one above PriceMax the zero price, both with a beep (returns

@@ -106,11 +106,10 @@ void TPLUTable::SetUnit(int row, int index)
 void TPLUTable::ClearTable()
 {
     Batch([this] {
-        const QString zero = Prices().ZeroPrice(); // empty for a decimal count outside 0..3
+        const QString zero = Prices().ZeroPrice();
         for (int n = 1; n <= RowCount; ++n) {
             rows[static_cast<size_t>(n)].info = TPLUInfo{};
-            if (!zero.isEmpty())
-                SetPrice(n, zero);
+            SetPrice(n, zero);
             SetCell(NameCol, n, QString());
             SetCell(UnitCol, n, UnitNames().at(0));
             SetUnitIndex(n, DefaultUnitIndex);

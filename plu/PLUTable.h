@@ -74,7 +74,7 @@ public:
     void SetUnit(int row, int index);
 
     /// Initialises table and grid: entries reset, every row the zero price of the current mode
-    /// in both grids (unchanged for an unknown decimal count), empty name, "kg",
+    /// in both grids, empty name, "kg",
     /// DefaultUnitIndex; no file, not modified. Emits TableReset (the window hides its unit
     /// chooser on it).
     void ClearTable();

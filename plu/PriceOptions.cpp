@@ -89,8 +89,8 @@ QString PriceSettings::FormatPrice(double value) const
         std::snprintf(buf, sizeof buf, "%.0f", r == 0 ? 0.0 : r); // no "-0", no overflow
         return QString::fromLatin1(buf);
     }
-    if (PriceFormat.isEmpty())
-        return {};
+    if (PriceFormat.isEmpty()) // unknown decimal count: show the number rather than lose it
+        return TIniFile::FloatToText(value);
     std::snprintf(buf, sizeof buf, PriceFormat.toLatin1().constData(), value);
     QString text = QString::fromLatin1(buf);
     text.replace(u'.', DecimalSeparator());
@@ -103,11 +103,17 @@ QString PriceSettings::ZeroPrice() const
     if (d == 0)
         return QStringLiteral("0");
     if (d < 1 || d > 3)
-        return {};
+        return QStringLiteral("0"); // so that clearing the table always clears the prices
     return QStringLiteral("0") + DecimalSeparator() + QString(d, u'0');
 }
 
 bool PriceSettings::ParsePrice(const QString &text, double &value)
 {
-    return TIniFile::TextToFloat(text, value);
+    // "nan" and "inf" parse as numbers but are no price: they would show as such and cannot
+    // be scaled for the scale.
+    double v = 0;
+    if (!TIniFile::TextToFloat(text, v) || !std::isfinite(v))
+        return false;
+    value = v;
+    return true;
 }

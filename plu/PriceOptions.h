@@ -38,11 +38,13 @@ public:
     void UpdatePriceFormat();
 
     /// PriceFormat applied to value; with 0 decimals the value is first rounded to an integer,
-    /// halves to even. The locale's decimal separator is used.
+    /// halves to even. The locale's decimal separator is used. With an unknown decimal count
+    /// (no PriceFormat) the number's shortest decimal text.
     QString FormatPrice(double value) const;
-    /// Zero in the current format: "0", "0.0", "0.00", "0.000"; empty for another PriceDecimal.
+    /// Zero in the current format: "0", "0.0", "0.00", "0.000"; "0" for another PriceDecimal.
     QString ZeroPrice() const;
-    /// Parses a price text with the locale's decimal separator (blanks around allowed).
+    /// Parses a price text with the locale's decimal separator (blanks around allowed). Texts
+    /// that are no finite number ("nan", "inf") are refused; value is then unchanged.
     static bool ParsePrice(const QString &text, double &value);
     /// Rounds halves to the even neighbour.
     static double RoundHalfEven(double value);

@@ -81,14 +81,25 @@ public:
     /// The checksum byte that makes the covered bytes add up to 0 modulo 256.
     static std::uint8_t Checksum(const std::uint8_t *bytes, int count);
 
+    /// Data bytes that fit one frame: a write is staged in the 64-byte buffer (6 + n bytes), a
+    /// read reply must fit it (7 + n bytes). Larger requests fail at once.
+    static constexpr int MaxWriteData = 58;
+    static constexpr int MaxReadData = 57;
+
 private:
     void HandleReceiveData(const std::uint8_t *buffer, std::uint16_t length);
     void HandleSendDataEmpty();
+    void HandleRequestHangup();
     void HandleReplyTimer();
     void SendFrame(const std::uint8_t *frame, int length);
     TReplyCode Wait(int expectedLength, std::int32_t interval);
+    TReplyCode WaitResult() const;
+    /// Runs a nested event loop until done() holds; the handlers that can change it wake it.
+    template <typename Done> void RunWaitLoop(Done done);
     bool VerifyReply(int n);
+    void LogFrame(const std::uint8_t *frame, int length);
     void LogRetry(int attempt);
+    void WriteDebugLog() const;
     void WakeWait();
 
     std::unique_ptr<TComm> port;

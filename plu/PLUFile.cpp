@@ -1,0 +1,152 @@
+#include "plu/PLUFile.h"
+
+#include "platform/AtomicFile.h"
+#include "platform/FileError.h"
+#include "platform/GbkText.h"
+#include "plu/PLUText.h"
+#include "plu/PriceOptions.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <array>
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int PriceWidth = 8;
+constexpr int NameWidth = 13;
+constexpr double LargestScalePrice = 9999999;
+
+// The whole file, or EInOutError with the text for errno of the failing call.
+QByteArray ReadWholeFile(const QString &path)
+{
+    int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        throw EInOutError::FromErrno(errno);
+    QByteArray bytes;
+    char chunk[65536];
+    for (;;) {
+        ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            int err = errno;
+            ::close(fd);
+            throw EInOutError::FromErrno(err);
+        }
+        if (n == 0)
+            break;
+        bytes.append(chunk, n);
+    }
+    ::close(fd);
+    return bytes;
+}
+
+QString OneLine(QString text, bool keepTabs)
+{
+    for (QChar &c : text) {
+        if (c == u'\r' || c == u'\n' || (!keepTabs && c == u'\t'))
+            c = u' ';
+    }
+    return text;
+}
+
+bool IsBlank(const QString &text)
+{
+    return TrimBlanks(text).isEmpty();
+}
+
+TPLUInfo ParseLine(const QString &line, int defaultUnitIndex)
+{
+    TPLUInfo info;
+    info.UnitIndex = defaultUnitIndex;
+    QString rest = line;
+    if (qsizetype tab = rest.indexOf(u'\t'); tab >= 0) {
+        if (!PriceSettings::ParsePrice(rest.left(tab), info.Price))
+            info.Price = 0;
+        rest = rest.mid(tab + 1);
+    }
+    QString unit;
+    if (qsizetype tab = rest.indexOf(u'\t'); tab >= 0) {
+        info.PLUName = rest.left(tab);
+        unit = rest.mid(tab + 1);
+    } else {
+        info.PLUName = rest;
+    }
+    if (!IsBlank(unit)) {
+        info.UnitText = unit;
+        info.UnitIndex = TPLUTable::FindUnit(unit);
+    }
+    return info;
+}
+
+QString LoadedPriceText(double price)
+{
+    const PriceSettings &prices = Prices();
+    if (prices.Options.PriceDecimal == 0) {
+        double whole = PriceSettings::RoundHalfEven(price);
+        return whole > LargestScalePrice ? QStringLiteral("0") : prices.FormatPrice(whole);
+    }
+    return price > prices.Options.PriceMax ? prices.ZeroPrice() : prices.FormatPrice(price);
+}
+
+} // namespace
+
+void WritePLUFile(const QString &path, TPLUTable &table)
+{
+    QString text;
+    for (int row = 1; row <= TPLUTable::RowCount; ++row) {
+        text += PadLeft(OneLine(table.Cell(TPLUTable::PriceCol, row), false), PriceWidth);
+        text += u'\t';
+        text += PadRight(OneLine(TrimBlanks(table.Cell(TPLUTable::NameCol, row)), false), NameWidth);
+        text += u'\t';
+        text += OneLine(table.Cell(TPLUTable::UnitCol, row), true);
+        text += QStringLiteral("\r\n");
+    }
+    AtomicFile::Write(path, GbkText::Encode(text));
+    table.TableModified = false;
+}
+
+void ReadPLUFile(const QString &path, TPLUTable &table)
+{
+    const QString text = GbkText::Decode(ReadWholeFile(path));
+    // A fresh set of entries, swapped in only once the whole file has been read.
+    std::array<TPLUInfo, TPLUTable::RowCount> entries;
+    entries.fill(TPLUInfo{0, {}, table.DefaultUnitIndex, {}});
+    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\n|\r"));
+    QStringList lines = text.split(lineBreak);
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast(); // the break after the last line starts no new one
+    for (qsizetype k = 0; k < lines.size() && k < TPLUTable::RowCount; ++k)
+        entries[static_cast<size_t>(k)] = ParseLine(lines.at(k), table.DefaultUnitIndex);
+
+    table.Batch([&] {
+        table.ClearTable();
+        for (int n = 1; n <= TPLUTable::RowCount; ++n)
+            table.PLUTable(n) = entries[static_cast<size_t>(n - 1)];
+        table.CurrentFileName = QFileInfo(path).absoluteFilePath();
+        ShowLoadedTable(table);
+        table.TableModified = false;
+    });
+}
+
+void ShowLoadedTable(TPLUTable &table)
+{
+    table.Batch([&] {
+        const QString zero = Prices().ZeroPrice();
+        for (int n = 1; n <= TPLUTable::RowCount; ++n) {
+            table.SetPrice(n, zero);
+            table.SetCell(TPLUTable::NameCol, n, QString());
+            table.SetCell(TPLUTable::UnitCol, n, QString());
+        }
+        for (int n = 1; n <= TPLUTable::RowCount; ++n) {
+            const TPLUInfo &info = table.PLUTable(n);
+            table.SetPrice(n, LoadedPriceText(info.Price));
+            table.SetCell(TPLUTable::NameCol, n, info.PLUName);
+            table.SetCell(TPLUTable::UnitCol, n, info.UnitText);
+        }
+    });
+}

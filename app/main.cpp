@@ -1,0 +1,39 @@
+// kv8manager: the desktop manager of the KV8 retail scale.
+#include "app/Application.h"
+#include "app/Dialogs.h"
+#include "app/MainForm.h"
+#include "app/QtDialogs.h"
+
+#include <QApplication>
+#include <cstdio>
+#include <memory>
+#include <stdexcept>
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("kv8manager"));
+    TQtDialogs dialogs;
+    SetDialogs(&dialogs);
+
+    TStartupOptions options;
+    try {
+        options = ParseStartupOptions(QApplication::arguments(), qEnvironmentVariable("KV8_DIR"),
+                                      QApplication::applicationDirPath());
+    } catch (const std::invalid_argument &e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 2;
+    }
+    std::unique_ptr<TKV8Application> kv8;
+    try {
+        kv8 = std::make_unique<TKV8Application>(options);
+    } catch (const std::exception &e) {
+        ShowErrorBox(QString::fromUtf8(e.what()));
+        return 1;
+    }
+    kv8->MainForm().show();
+    const int result = QApplication::exec();
+    kv8.reset();
+    SetDialogs(nullptr);
+    return result;
+}

@@ -88,7 +88,8 @@ TEST_F(PLUFileTest, ReadingRules)
                       "abc\tC\tPzs\r\n"       // not a number
                       " 4.25 \tD\t   \r\n"    // blank unit
                       "-1\tE\tPzs\tx\n"       // the unit is the rest; LF alone ends a line too
-                      "100000\tF\tkg\r\n";
+                      "100000\tF\tkg\r\n"
+                      "nan\tG\tkg\r\n";        // no finite number: 0
     WriteAll(Path("a.SLX"), file);
     table.SetUnit(2, 1);
     ReadPLUFile(Path("a.SLX"), table);
@@ -102,8 +103,9 @@ TEST_F(PLUFileTest, ReadingRules)
         {0, "5", 0, "", "0.00"},      {1.5, "Tea", 0, "", "1.50"},   {2, "A", 0, "KG", "2.00"},
         {3, "B", -1, "box", "3.00"},  {0, "C", 1, "Pzs", "0.00"},    {4.25, "D", 0, "", "4.25"},
         {-1, "E", -1, "Pzs\tx", "-1.00"}, {100000, "F", 0, "kg", "0.00"},
+        {0, "G", 0, "kg", "0.00"},
     };
-    for (int n = 1; n <= 8; ++n) {
+    for (int n = 1; n <= 9; ++n) {
         const auto &r = rows[n - 1];
         SCOPED_TRACE(n);
         EXPECT_DOUBLE_EQ(table.PLUTable(n).Price, r.price);
@@ -116,8 +118,8 @@ TEST_F(PLUFileTest, ReadingRules)
         EXPECT_EQ(table.Cell(3, n), r.unitText);
     }
     // Rows the file does not reach show ClearTable's price, but ShowLoadedTable empties units.
-    EXPECT_EQ(table.Cell(1, 9), "0.00");
-    EXPECT_EQ(table.UnitIndex(9), 0);
+    EXPECT_EQ(table.Cell(1, 10), "0.00");
+    EXPECT_EQ(table.UnitIndex(10), 0);
     EXPECT_FALSE(table.TableModified);
 }
 

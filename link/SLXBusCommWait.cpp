@@ -59,7 +59,7 @@ TReplyCode TSLXBusComm::Wait(int expectedLength, std::int32_t interval)
             ReplyTimer->setInterval(interval);
             ReplyTimer->start();
         }
-        RunWaitLoop([this] { return TimedOut || Cancelled || ReceiveState > 0; });
+        RunWaitLoop([this] { return TimedOut || Cancelled || ReceiveState > 0 || SendRefused; });
     }
     const TReplyCode result = WaitResult();
     ReplyTimer->stop();
@@ -89,8 +89,9 @@ void TSLXBusComm::HandleSendDataEmpty()
 
 void TSLXBusComm::HandleRequestHangup()
 {
-    // A transmit thread that ended on an error never reports the frame it had taken.
-    if (busy && !SendDone && !port->CanSend()) {
+    // A transmit thread that ended during an exchange failed on its frame, and no reply to it
+    // can come; a transmission notice already seen may be a stale one from the open.
+    if (busy && !port->CanSend()) {
         SendRefused = true;
         WakeWait();
     }

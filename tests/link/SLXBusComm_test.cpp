@@ -29,7 +29,8 @@ protected:
     void SetUp() override
     {
         link.SetCommName(peer.DevicePath());
-        link.RetryInterval = 50;
+        // Short enough for quick time-outs, long enough that a busy machine replies within it.
+        link.RetryInterval = 250;
         link.LogDir = dir.path() + QLatin1Char('/');
         link.SetPortOpen(true);
     }

@@ -427,13 +427,18 @@ TEST(ScaleSimulatorMemory, MalformedFileStopsTheStartAndIsKept)
     EXPECT_EQ(file.readAll(), "92 0020 AB\nthis is not memory\n");
 }
 
-TEST(ScaleSimulatorMemory, FailedSaveIsReported)
+TEST(ScaleSimulatorMemory, UnsavableFileIsRefusedAtStartAndAFailedSaveReported)
 {
     QTemporaryDir dir;
     SimOptions options = Unpaced();
     options.MemoryFile = dir.filePath("no-such-folder/scale.mem");
+    EXPECT_THROW(ScaleSimulator(options).Start(), std::runtime_error);
+
+    ASSERT_TRUE(QDir(dir.path()).mkdir("gone"));
+    options.MemoryFile = dir.filePath("gone/scale.mem");
     ScaleSimulator sim(options);
     sim.Start();
+    ASSERT_TRUE(QDir(dir.filePath("gone")).removeRecursively());
     sim.Stop();
     EXPECT_FALSE(sim.MemoryFileError().isEmpty());
 }

@@ -7,6 +7,7 @@
 #include "tools/kv8sim/SimWire.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <algorithm>
 #include <mutex>
 #include <stdexcept>
@@ -36,15 +37,24 @@ SimWire::Answer ScaleSimulator::Impl::Answer(const QByteArray &frame, bool check
     std::lock_guard lock(mutex);
     SimResponder::Outcome outcome = responder.Handle(frame, checksumOk);
     frames.push_back({frame, outcome.Answered});
-    return {outcome.Reply, responder.Faults().ByteByByte};
+    // A deep copy: the reply may share its bytes with the live frame that callers replace.
+    const QByteArray reply(outcome.Reply.constData(), outcome.Reply.size());
+    return {reply, responder.Faults().ByteByByte};
 }
 
 void ScaleSimulator::Impl::LoadMemoryFile()
 {
     std::lock_guard lock(mutex);
     const QString path = options.MemoryFile;
-    if (path.isEmpty() || !QFile::exists(path))
+    if (path.isEmpty())
         return;
+    if (!QFile::exists(path)) {
+        // Refused now rather than losing the whole session's memory at Stop.
+        const QFileInfo folder(QFileInfo(path).absolutePath());
+        if (!folder.isDir() || !folder.isWritable())
+            throw std::runtime_error(QStringLiteral("memory file %1: its folder cannot be written").arg(path).toStdString());
+        return;
+    }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw std::runtime_error(QStringLiteral("memory file %1: %2").arg(path, file.errorString()).toStdString());

@@ -42,8 +42,9 @@ public:
 
     /// Opens the pseudo-terminal and starts answering. Returns the device path the program
     /// opens. Loads the memory file when one is named and exists (replacing the memory).
-    /// Throws std::runtime_error when no pseudo-terminal can be had or the memory file cannot
-    /// be read or is malformed (so that Stop never overwrites a file it could not load).
+    /// Throws std::runtime_error when no pseudo-terminal can be had, or the memory file cannot
+    /// be read or is malformed (so that Stop never overwrites a file it could not load), or it
+    /// does not exist yet and its folder cannot be written (so the save at Stop would fail).
     /// Calling it while running returns the current path.
     QString Start();
     /// Stops answering, saves the memory file if one was named, closes the pseudo-terminal.

@@ -2,6 +2,8 @@
 
 #include "link/ScaleMemoryMap.h"
 
+#include <numeric>
+
 namespace {
 
 constexpr int HeaderLength = 5;  // command, RAM, EEPROM high, EEPROM low, n
@@ -9,9 +11,8 @@ constexpr int CountOffset = 4;
 
 bool SumsToZero(const QByteArray &bytes)
 {
-    unsigned sum = 0;
-    for (char c : bytes)
-        sum += static_cast<std::uint8_t>(c);
+    unsigned sum = std::accumulate(bytes.begin(), bytes.end(), 0U,
+                                   [](unsigned total, char c) { return total + static_cast<std::uint8_t>(c); });
     return (sum & 0xFF) == 0;
 }
 

@@ -31,6 +31,12 @@ QByteArray Repeat(const QByteArray &line, int times)
 
 class PLUFileTest : public PriceTest {
 protected:
+    void SetUp() override
+    {
+        PriceTest::SetUp();
+        table.ClearTable(); // in the settings of this test, not those of the one before
+    }
+
     QString Path(const char *name) const { return dir.filePath(name); }
 
     QTemporaryDir dir;

@@ -5,6 +5,12 @@ namespace {
 
 class PLUGridRulesTest : public PriceTest {
 protected:
+    void SetUp() override
+    {
+        PriceTest::SetUp();
+        table.ClearTable(); // in the settings of this test, not those of the one before
+    }
+
     // Types text into the price cell of row as the grid would: key by key through the key filter,
     // each accepted key followed by the editor's text change.
     void Type(int col, int row, const QString &text)
@@ -64,6 +70,7 @@ TEST_F(PLUGridRulesTest, PriceKeyFilterUsesLocaleSeparator)
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     EXPECT_TRUE(TPLUGridRules::PriceKeyAllowed(QChar(','), "12", false));
     EXPECT_FALSE(TPLUGridRules::PriceKeyAllowed(QChar('.'), "12", false));
+    rules.StringGrid1SetEditText(1, 1, "");
     Type(1, 1, "12,5");
     EXPECT_TRUE(rules.StringGrid1SelectCell(1, 1, 1, 2).Allowed);
     EXPECT_EQ(table.Cell(1, 1), "12,50");

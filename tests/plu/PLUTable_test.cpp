@@ -12,6 +12,12 @@ using Bytes = std::vector<std::uint8_t>;
 
 class PLUTableTest : public PriceTest {
 protected:
+    void SetUp() override
+    {
+        PriceTest::SetUp();
+        table.ClearTable(); // in the settings of this test, not those of the one before
+    }
+
     TPLUTable table;
 };
 

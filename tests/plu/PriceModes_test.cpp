@@ -10,6 +10,12 @@ namespace {
 
 class PriceModesTest : public PriceTest {
 protected:
+    void SetUp() override
+    {
+        PriceTest::SetUp();
+        table.ClearTable(); // in the settings of this test, not those of the one before
+    }
+
     QString ConfigValue(const char *key) const
     {
         return TIniFile(Prices().ConfigPath).ReadString("default", key, "missing");

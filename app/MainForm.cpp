@@ -1,6 +1,7 @@
 #include "app/MainForm.h"
 
 #include "app/AboutBox.h"
+#include "app/CommandState.h"
 #include "app/GridTitles.h"
 #include "app/LanguageFile.h"
 #include "app/PLUGrid.h"
@@ -52,6 +53,7 @@ TMainForm::TMainForm(const QString &programDir, QWidget *parent)
     CreateHeaderButtons();
     CreateUnitChooser();
     CreateStatusBar();
+    SetPortState(true); // the layout's own state, also when the start-up below stops early
     router = std::make_unique<TShortcutRouter>(this, menuBar());
     Timer1 = new QTimer(this);
     Timer1->setInterval(500);
@@ -93,10 +95,10 @@ void TMainForm::ReadPortSettings()
 
 void TMainForm::SetPortState(bool closed)
 {
-    ToolbarButton972->setEnabled(closed);
+    SetCommandEnabled(ToolbarButton972, closed);
     for (QAction *command : {ToolbarButton973, UploadBtn, DownloadBtn, DownloadItem, SaleReportItem,
                              GetAllValueItem, HeadMessageItem, UploadItem})
-        command->setEnabled(!closed);
+        SetCommandEnabled(command, !closed);
 }
 
 void TMainForm::showEvent(QShowEvent *event)

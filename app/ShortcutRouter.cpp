@@ -1,5 +1,7 @@
 #include "app/ShortcutRouter.h"
 
+#include "app/CommandState.h"
+
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
@@ -50,7 +52,7 @@ bool TShortcutRouter::Activate(const QKeySequence &sequence)
 {
     QAction *item = Target(sequence);
     // A disabled window (a transfer in progress) takes no command.
-    if (item == nullptr || !item->isEnabled() || !window->isEnabled())
+    if (item == nullptr || !CommandEnabled(item) || !window->isEnabled())
         return false;
     item->trigger();
     return true;

@@ -21,7 +21,7 @@ public:
     const QList<QAction *> &ItemsInMenuOrder() const { return items; }
     /// The first item in menu order carrying sequence, or null.
     QAction *Target(const QKeySequence &sequence) const;
-    /// Runs that item if it is enabled; true when it ran.
+    /// Runs that item if it is enabled (CommandEnabled); true when it ran.
     bool Activate(const QKeySequence &sequence);
 
 private:

@@ -1,0 +1,74 @@
+#include "ScriptedDialogs.h"
+
+#include <QStringList>
+
+namespace {
+
+// Until a test installs its own, every dialog of a test program is scripted: a forgotten
+// installation must never leave a test waiting for a person.
+struct TSafetyNet {
+    TScriptedDialogs dialogs;
+};
+TSafetyNet safetyNet;
+
+} // namespace
+
+TScriptedDialogs::TScriptedDialogs() : previous(SetDialogs(this)) {}
+
+TScriptedDialogs::~TScriptedDialogs()
+{
+    SetDialogs(previous);
+}
+
+TModalResult TScriptedDialogs::MessageBox(QWidget * /*parent*/, TMsgDlgType type, const QString &caption,
+                                          const QString &text, TMsgDlgButtons buttons)
+{
+    Boxes.push_back({type, caption, text, buttons});
+    if (BoxAnswers.empty())
+        return TModalResult::OK;
+    TModalResult answer = BoxAnswers.front();
+    BoxAnswers.pop_front();
+    return answer;
+}
+
+std::optional<QString> TScriptedDialogs::NextFile(const TFileDialogOptions &options)
+{
+    FileDialogs.push_back(options);
+    if (FileAnswers.empty())
+        return std::nullopt;
+    if (!FileAnswers.front().has_value()) {
+        FileAnswers.pop_front();
+        return std::nullopt;
+    }
+    QString answer = *FileAnswers.front();
+    FileAnswers.pop_front();
+    return answer;
+}
+
+std::optional<QString> TScriptedDialogs::OpenFile(QWidget * /*parent*/, const TFileDialogOptions &options)
+{
+    return NextFile(options);
+}
+
+std::optional<QString> TScriptedDialogs::SaveFile(QWidget * /*parent*/, const TFileDialogOptions &options)
+{
+    return NextFile(options);
+}
+
+bool TScriptedDialogs::Print(QWidget * /*parent*/, QPrinter & /*printer*/)
+{
+    return false;
+}
+
+std::optional<QFont> TScriptedDialogs::ChooseFont(QWidget * /*parent*/, const QFont & /*initial*/)
+{
+    return std::nullopt;
+}
+
+QStringList TScriptedDialogs::BoxTexts() const
+{
+    QStringList texts;
+    for (const TDialogCall &call : Boxes)
+        texts << call.Text;
+    return texts;
+}

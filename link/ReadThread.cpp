@@ -2,6 +2,7 @@
 
 #include "link/CommNotice.h"
 #include "platform/SerialDevice.h"
+#include "platform/ThreadPriority.h"
 
 #include <cerrno>
 #include <poll.h>
@@ -35,6 +36,8 @@ void TReadThread::Join()
 
 void TReadThread::Run()
 {
+    // Received bytes are taken from the driver promptly, also on a busy machine.
+    ThreadPriority::RaiseCurrentThread(2);
     TSerialLineCounters counters;
     const bool hasCounters = device.ReadLineCounters(counters);
     bool hangup = false;

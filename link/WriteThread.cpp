@@ -2,6 +2,7 @@
 
 #include "link/CommNotice.h"
 #include "platform/SerialDevice.h"
+#include "platform/ThreadPriority.h"
 
 #include <cerrno>
 #include <poll.h>
@@ -55,6 +56,7 @@ bool TWriteThread::Queue(std::unique_ptr<std::uint8_t[]> block, std::uint16_t co
 
 void TWriteThread::Run()
 {
+    ThreadPriority::RaiseCurrentThread(1); // one step below the receive thread
     bool notify = true;
     bool hangup = false;
     for (;;) {

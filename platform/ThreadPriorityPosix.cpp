@@ -1,0 +1,21 @@
+#include "platform/ThreadPriority.h"
+
+#include <cerrno>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace ThreadPriority {
+
+void RaiseCurrentThread(int steps)
+{
+    // On Linux the nice value belongs to each thread, named by its thread id.
+    const auto thread = static_cast<id_t>(::syscall(SYS_gettid));
+    errno = 0;
+    const int nice = ::getpriority(PRIO_PROCESS, thread);
+    if (errno != 0)
+        return;
+    ::setpriority(PRIO_PROCESS, thread, nice - steps);
+}
+
+} // namespace ThreadPriority

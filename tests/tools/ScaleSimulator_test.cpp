@@ -91,7 +91,8 @@ public:
         ASSERT_EQ(::write(fd, bytes.constData(), static_cast<size_t>(bytes.size())), bytes.size());
     }
     /// Reads until count bytes have come or the time is up.
-    QByteArray Read(int count, std::chrono::milliseconds limit = std::chrono::duration_cast<std::chrono::milliseconds>(ReplyTimeout)) const
+    QByteArray Read(int count, std::chrono::milliseconds limit =
+                                   std::chrono::duration_cast<std::chrono::milliseconds>(ReplyTimeout)) const
     {
         QByteArray got;
         const auto end = Clock::now() + limit;
@@ -108,7 +109,10 @@ public:
         return got;
     }
     /// Whatever arrives within the quiet time.
-    QByteArray ReadRest() const { return Read(1024, std::chrono::duration_cast<std::chrono::milliseconds>(QuietTime)); }
+    QByteArray ReadRest() const
+    {
+        return Read(1024, std::chrono::duration_cast<std::chrono::milliseconds>(QuietTime));
+    }
     QByteArray Exchange(const QByteArray &request, int replyLength) const
     {
         Send(request);
@@ -316,7 +320,8 @@ TEST_F(SimulatorTest, ShortLiveFrameIsUnderTwentyBytes)
     faults.ShortLiveFrame = true;
     sim->SetFaults(faults);
     client->Send(Hex("05"));
-    const QByteArray frame = client->Read(Map::LiveFrameLength, std::chrono::duration_cast<std::chrono::milliseconds>(QuietTime * 3));
+    const QByteArray frame = client->Read(
+        Map::LiveFrameLength, std::chrono::duration_cast<std::chrono::milliseconds>(QuietTime * 3));
     ASSERT_GE(frame.size(), 2);
     EXPECT_LT(frame.size(), 20);
     EXPECT_EQ(frame.front(), '\x02');
@@ -482,16 +487,16 @@ TEST(Kv8simProgram, HelpDocumentsOptionsAndMemoryFile)
     ASSERT_TRUE(process.waitForFinished(5000));
     EXPECT_EQ(process.exitCode(), 0);
     const QByteArray help = process.readAllStandardOutput();
-    for (const char *word : {"--id", "--memory", "--live", "--reject", "--drop", "--corrupt", "--byte-by-byte",
-                             "--short-live", "--noise", "--baud", "RR EEEE BB"})
+    for (const char *word : {"--id", "--memory", "--live", "--reject", "--drop", "--corrupt",
+                             "--byte-by-byte", "--short-live", "--noise", "--baud", "RR EEEE BB"})
         EXPECT_TRUE(help.contains(word)) << word;
 }
 
 TEST(Kv8simProgram, BadOptionsExitWithTwoAndAMessage)
 {
     const QStringList cases[] = {
-        {"--frobnicate"}, {"--baud", "1200"}, {"--id", "1FF"}, {"--reject", "-1"},
-        {"--drop"}, {"--live", "too short"}, {"extra"},
+        {"--frobnicate"}, {"--baud", "1200"},      {"--id", "1FF"}, {"--reject", "-1"},
+        {"--drop"},       {"--live", "too short"}, {"extra"},
     };
     for (const QStringList &arguments : cases) {
         SCOPED_TRACE(arguments.join(' ').toStdString());

@@ -52,12 +52,14 @@ void ScaleSimulator::Impl::LoadMemoryFile()
         // Refused now rather than losing the whole session's memory at Stop.
         const QFileInfo folder(QFileInfo(path).absolutePath());
         if (!folder.isDir() || !folder.isWritable())
-            throw std::runtime_error(QStringLiteral("memory file %1: its folder cannot be written").arg(path).toStdString());
+            throw std::runtime_error(
+                QStringLiteral("memory file %1: its folder cannot be written").arg(path).toStdString());
         return;
     }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw std::runtime_error(QStringLiteral("memory file %1: %2").arg(path, file.errorString()).toStdString());
+        throw std::runtime_error(
+            QStringLiteral("memory file %1: %2").arg(path, file.errorString()).toStdString());
     QString error;
     std::optional<SimMemory> loaded = SimMemory::FromText(file.readAll(), error);
     if (!loaded)
@@ -104,7 +106,9 @@ QString ScaleSimulator::Start()
         std::lock_guard lock(d->mutex);
         baud = d->options.PaceBaud;
     }
-    auto handler = [impl = d.get()](const QByteArray &frame, bool checksumOk) { return impl->Answer(frame, checksumOk); };
+    auto handler = [impl = d.get()](const QByteArray &frame, bool checksumOk) {
+        return impl->Answer(frame, checksumOk);
+    };
     d->wire = std::make_unique<SimWire>(handler, d->counters, baud);
     std::lock_guard lock(d->mutex);
     d->devicePath = d->wire->DevicePath();

@@ -13,9 +13,9 @@
 /// Faults on purpose. Every count k starts at the first frame or reply after SetFaults (or
 /// Start); 0 turns that fault off.
 struct SimFaults {
-    int RejectEvery = 0;   ///< answer every k-th frame with 0xAA instead of acting on it
-    int DropEvery = 0;     ///< leave every k-th reply unsent (the frame is still acted on)
-    int CorruptEvery = 0;  ///< spoil the checksum of every k-th data reply that carries one
+    int RejectEvery = 0;         ///< answer every k-th frame with 0xAA instead of acting on it
+    int DropEvery = 0;           ///< leave every k-th reply unsent (the frame is still acted on)
+    int CorruptEvery = 0;        ///< spoil the checksum of every k-th data reply that carries one
     bool ByteByByte = false;     ///< write replies one byte per write, with a short gap
     bool ShortLiveFrame = false; ///< answer the poll with a frame of fewer than 20 bytes
     int NoiseEvery = 0;          ///< put a stray byte (0xFF) in front of every k-th reply
@@ -26,7 +26,7 @@ struct SimOptions {
     QString MemoryFile;                 ///< loaded at Start when it exists, saved at Stop
     QByteArray LiveFrame;               ///< the poll's answer, as SetLiveFrame takes it
     SimFaults Faults;
-    std::uint32_t PaceBaud = 9600;      ///< real byte time at this speed; 0 answers at once
+    std::uint32_t PaceBaud = 9600; ///< real byte time at this speed; 0 answers at once
 };
 
 /// One frame as the simulator received it, and whether it answered.
@@ -60,14 +60,15 @@ public:
     QByteArray PeekBlock(std::uint8_t ram, std::uint16_t eeprom, int length) const;
     void PokeBlock(std::uint8_t ram, std::uint16_t eeprom, const QByteArray &bytes);
 
-    /// Every complete frame received so far, in order.
+    /// Every complete frame received so far, in order, bad checksums included.
     std::vector<SimFrame> Frames() const;
     void ClearFrames();
     /// Total bytes received and sent since Start (for wire-time figures).
     std::uint64_t BytesReceived() const;
     std::uint64_t BytesSent() const;
 
-    /// After this many more frames have been answered, answer nothing (negative: never stop).
+    /// After this many more frames, answer and act on nothing, as a scale gone silent; later
+    /// frames are still recorded, as not answered. Negative: never stop.
     void StopAnsweringAfter(int frames);
     void SetFaults(const SimFaults &faults);
     /// Takes either a whole frame beginning with STX and ending with ETX, sent as it is, or the
@@ -85,7 +86,8 @@ public:
 
     /// Text form of the memory: one "RR EEEE BB" hexadecimal line per byte held.
     QByteArray SaveMemoryText() const;
-    /// Replaces the memory from that text; false on a malformed line (memory unchanged).
+    /// Replaces the memory from that text ('#' starts a comment; bytes it does not name take
+    /// their start values); false on a malformed line (memory unchanged).
     bool LoadMemoryText(const QByteArray &text);
 
 private:

@@ -36,9 +36,12 @@ std::uint8_t Identification(const QString &value)
 QByteArray LiveText(const QString &value)
 {
     const int textLength = ScaleMemoryMap::LiveFrameLength - 2;
-    bool printable = std::all_of(value.begin(), value.end(), [](QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x7F; });
+    bool printable = std::all_of(value.begin(), value.end(),
+                                 [](QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x7F; });
     if (value.size() != textLength || !printable)
-        Bad(QStringLiteral("--live needs exactly %1 printable ASCII characters, not \"%2\"").arg(textLength).arg(value));
+        Bad(QStringLiteral("--live needs exactly %1 printable ASCII characters, not \"%2\"")
+                .arg(textLength)
+                .arg(value));
     return value.toLatin1();
 }
 
@@ -51,7 +54,8 @@ std::uint32_t Baud(const QString &value)
 
 bool TakesValue(const QString &option)
 {
-    static const QStringList withValue = {"--id", "--memory", "--live", "--reject", "--drop", "--corrupt", "--noise", "--baud"};
+    static const QStringList withValue = {"--id",   "--memory",  "--live",  "--reject",
+                                          "--drop", "--corrupt", "--noise", "--baud"};
     return withValue.contains(option);
 }
 

@@ -6,13 +6,14 @@
 
 namespace {
 
-constexpr int HeaderLength = 5;  // command, RAM, EEPROM high, EEPROM low, n
+constexpr int HeaderLength = 5; // command, RAM, EEPROM high, EEPROM low, n
 constexpr int CountOffset = 4;
 
 bool SumsToZero(const QByteArray &bytes)
 {
-    unsigned sum = std::accumulate(bytes.begin(), bytes.end(), 0U,
-                                   [](unsigned total, char c) { return total + static_cast<std::uint8_t>(c); });
+    unsigned sum = std::accumulate(bytes.begin(), bytes.end(), 0U, [](unsigned total, char c) {
+        return total + static_cast<std::uint8_t>(c);
+    });
     return (sum & 0xFF) == 0;
 }
 

@@ -59,8 +59,7 @@ void SimMemory::PokeBlock(std::uint8_t ram, std::uint16_t eeprom, const QByteArr
 QByteArray SimMemory::ToText() const
 {
     QByteArray text = "# kv8sim memory: RAM EEPROM BYTE, hexadecimal\n";
-    for (const auto &[key, value] : bytes)
-    {
+    for (const auto &[key, value] : bytes) {
         char line[16];
         std::snprintf(line, sizeof line, "%02X %04X %02X\n", static_cast<unsigned>(key >> 16),
                       static_cast<unsigned>(key & 0xFFFF), static_cast<unsigned>(value));

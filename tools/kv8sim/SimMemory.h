@@ -31,6 +31,9 @@ public:
     static std::optional<SimMemory> FromText(const QByteArray &text, QString &error);
 
 private:
-    static std::uint32_t Key(std::uint8_t ram, std::uint16_t eeprom) { return (std::uint32_t{ram} << 16) | eeprom; }
+    static std::uint32_t Key(std::uint8_t ram, std::uint16_t eeprom)
+    {
+        return (std::uint32_t{ram} << 16) | eeprom;
+    }
     std::map<std::uint32_t, std::uint8_t> bytes;
 };

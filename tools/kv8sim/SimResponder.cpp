@@ -26,7 +26,8 @@ char Checksum(const QByteArray &bytes, int from)
 
 std::uint16_t EepromOf(const QByteArray &frame)
 {
-    return static_cast<std::uint16_t>((static_cast<std::uint8_t>(frame[2]) << 8) | static_cast<std::uint8_t>(frame[3]));
+    return static_cast<std::uint16_t>((static_cast<std::uint8_t>(frame[2]) << 8) |
+                                      static_cast<std::uint8_t>(frame[3]));
 }
 
 QByteArray DefaultLiveFrame()

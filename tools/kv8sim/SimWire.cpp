@@ -51,7 +51,8 @@ SimWire::Clock::duration SimWire::ByteTime() const
     const std::uint32_t baud = paceBaud;
     if (baud == 0)
         return Clock::duration::zero();
-    return std::chrono::duration_cast<Clock::duration>(std::chrono::nanoseconds(1'000'000'000LL * BitsPerByte / baud));
+    return std::chrono::duration_cast<Clock::duration>(
+        std::chrono::nanoseconds(1'000'000'000LL * BitsPerByte / baud));
 }
 
 void SimWire::Run()
@@ -120,7 +121,8 @@ void SimWire::WriteDueBytes(Clock::time_point now)
     for (int at = 0; at < due.size(); at += chunk) {
         ssize_t n;
         do
-            n = ::write(pty.MasterFd(), due.constData() + at, static_cast<size_t>(std::min<qsizetype>(chunk, due.size() - at)));
+            n = ::write(pty.MasterFd(), due.constData() + at,
+                        static_cast<size_t>(std::min<qsizetype>(chunk, due.size() - at)));
         while (n < 0 && errno == EINTR);
         // A full input queue means nobody reads the line: the bytes are lost, as on a real wire.
         if (n < 0)

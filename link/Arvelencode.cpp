@@ -34,11 +34,22 @@ double RoundHalfEven(double x)
     return std::fmod(low, 2.0) == 0 ? low : low + 1;
 }
 
-std::uint64_t BigEndian(TArvelencode::TBytes bytes, int start, int count)
+// The count bytes from start; callers have checked that they lie inside bytes.
+TArvelencode::TBytes Field(TArvelencode::TBytes bytes, int start, int count)
+{
+    return bytes.subspan(static_cast<size_t>(start), static_cast<size_t>(count));
+}
+
+TArvelencode::TBuffer Field(TArvelencode::TBuffer buffer, int position, int width)
+{
+    return buffer.subspan(static_cast<size_t>(position), static_cast<size_t>(width));
+}
+
+std::uint64_t BigEndian(TArvelencode::TBytes field)
 {
     std::uint64_t v = 0;
-    for (int i = 0; i < count; ++i)
-        v = (v << 8) | bytes[static_cast<size_t>(start + i)];
+    for (std::uint8_t b : field)
+        v = (v << 8) | b;
     return v;
 }
 
@@ -167,8 +178,7 @@ void TArvelencode::BytesToHex(TBytes bytes, int start, QString &result, int coun
     if (!Fits(bytes.size(), start, count))
         return;
     static const char digits[] = "0123456789abcdef";
-    for (int i = 0; i < count; ++i) {
-        std::uint8_t b = bytes[static_cast<size_t>(start + i)];
+    for (std::uint8_t b : Field(bytes, start, count)) {
         result += QLatin1Char(digits[b >> 4]);
         result += QLatin1Char(digits[b & 0x0F]);
     }
@@ -179,7 +189,7 @@ void TArvelencode::DecodeComplement(TBytes bytes, int start, QVariant &result, i
     result = QVariant();
     if (count < 1 || count > 8 || !Fits(bytes.size(), start, count))
         return;
-    std::uint64_t v = BigEndian(bytes, start, count);
+    std::uint64_t v = BigEndian(Field(bytes, start, count));
     std::uint64_t mask = count == 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * count)) - 1;
     result = static_cast<double>(~v & mask) / Pow10(decimals);
 }
@@ -189,7 +199,7 @@ void TArvelencode::DecodeSigned(TBytes bytes, int start, QVariant &result, int d
     result = QVariant();
     if (count < 1 || count > 8 || !Fits(bytes.size(), start, count))
         return;
-    std::uint64_t v = BigEndian(bytes, start, count);
+    std::uint64_t v = BigEndian(Field(bytes, start, count));
     std::int64_t s = 0;
     if (count < 8 && (bytes[static_cast<size_t>(start)] & 0x80) != 0)
         s = static_cast<std::int64_t>(v) - (std::int64_t{1} << (8 * count));
@@ -204,8 +214,7 @@ void TArvelencode::BytesToText(TBytes bytes, int start, QString &result, int cou
     if (!Fits(bytes.size(), start, count))
         return;
     QByteArray text;
-    for (int i = 0; i < count; ++i) {
-        std::uint8_t b = bytes[static_cast<size_t>(start + i)];
+    for (std::uint8_t b : Field(bytes, start, count)) {
         if (b == 0)
             break;
         text += static_cast<char>(b);
@@ -217,7 +226,7 @@ double TArvelencode::DecodeDateTime(TBytes bytes, int start)
 {
     if (!Fits(bytes.size(), start, 6))
         return 0;
-    auto at = [&](int i) { return Bcd(bytes[static_cast<size_t>(start + i)]); };
+    auto at = [field = bytes.subspan(static_cast<size_t>(start))](size_t i) { return Bcd(field[i]); };
     int year = at(0);
     return DateTimeValue(year < 0 ? -1 : 2000 + year, at(1), at(2), at(3), at(4), at(5));
 }
@@ -226,7 +235,7 @@ double TArvelencode::DecodeDate(TBytes bytes, int start)
 {
     if (!Fits(bytes.size(), start, 3))
         return 0;
-    auto at = [&](int i) { return Bcd(bytes[static_cast<size_t>(start + i)]); };
+    auto at = [field = bytes.subspan(static_cast<size_t>(start))](size_t i) { return Bcd(field[i]); };
     int year = at(0);
     return DateTimeValue(year < 0 ? -1 : 2000 + year, at(1), at(2), 0, 0, 0);
 }
@@ -235,7 +244,7 @@ double TArvelencode::DecodeTime(TBytes bytes, int start, int count)
 {
     if (count < 2 || !Fits(bytes.size(), start, count))
         return 0;
-    auto at = [&](int i) { return Bcd(bytes[static_cast<size_t>(start + i)]); };
+    auto at = [field = bytes.subspan(static_cast<size_t>(start))](size_t i) { return Bcd(field[i]); };
     return DateTimeValue(1899, 12, 30, at(0), at(1), count >= 3 ? at(2) : 0);
 }
 
@@ -243,7 +252,7 @@ double TArvelencode::DecodeDouble(TBytes bytes, int start, int decimals)
 {
     if (!Fits(bytes.size(), start, 8))
         return 0;
-    double v = std::bit_cast<double>(BigEndian(bytes, start, 8)) / Pow10(decimals);
+    double v = std::bit_cast<double>(BigEndian(Field(bytes, start, 8))) / Pow10(decimals);
     return std::isfinite(v) ? v : 0;
 }
 
@@ -268,12 +277,15 @@ bool TArvelencode::EncodeScaled(const QVariant &value, TBuffer buffer, int decim
         return false;
     // Negative numbers print as the 16 digits of their two's complement.
     QString hex = QString::number(static_cast<std::uint64_t>(n), 16).toUpper();
-    if (hex.size() < 2 * width)
-        hex = QString(2 * width - hex.size(), u'0') + hex;
-    for (int i = 0; i < width; ++i) {
-        int high = HexDigit(hex.at(2 * i));
-        int low = HexDigit(hex.at(2 * i + 1));
-        buffer[static_cast<size_t>(position + i)] = static_cast<std::uint8_t>(high * 16 + low);
+    const qsizetype digits = qsizetype{2} * width;
+    if (hex.size() < digits)
+        hex = QString(digits - hex.size(), u'0') + hex;
+    TBuffer field = Field(buffer, position, width);
+    qsizetype digit = 0;
+    for (std::uint8_t &byte : field) {
+        int high = HexDigit(hex.at(digit++));
+        int low = HexDigit(hex.at(digit++));
+        byte = static_cast<std::uint8_t>(high * 16 + low);
     }
     return true;
 }
@@ -283,11 +295,11 @@ bool TArvelencode::EncodeText(const QVariant &value, TBuffer buffer, int width, 
     if (!Fits(buffer.size(), position, width))
         return false;
     QByteArray bytes = GbkText::Encode(TextOf(value));
-    qsizetype n = bytes.size() < width ? bytes.size() : width;
-    for (qsizetype i = 0; i < n; ++i)
-        buffer[static_cast<size_t>(position + i)] = static_cast<std::uint8_t>(bytes.at(i));
-    if (n < width)
-        buffer[static_cast<size_t>(position + n)] = 0;
+    TBuffer field = Field(buffer, position, width);
+    size_t n = std::min(static_cast<size_t>(bytes.size()), field.size());
+    std::copy(bytes.constBegin(), bytes.constBegin() + static_cast<qsizetype>(n), field.begin());
+    if (n < field.size())
+        field[n] = 0;
     return true;
 }
 

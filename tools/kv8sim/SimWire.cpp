@@ -1,6 +1,7 @@
 #include "tools/kv8sim/SimWire.h"
 
 #include <poll.h>
+#include <sys/prctl.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
 
@@ -57,6 +58,8 @@ SimWire::Clock::duration SimWire::ByteTime() const
 
 void SimWire::Run()
 {
+    // The default 50 us slack on every sleep would add up to a visible share of a byte time.
+    prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
     pollfd fds[2] = {{pty.MasterFd(), POLLIN, 0}, {stopFd, POLLIN, 0}};
     for (;;) {
         Clock::time_point now = Clock::now();
@@ -103,6 +106,8 @@ void SimWire::ActOnDueFrames(Clock::time_point now)
 {
     while (!pending.empty() && pending.front().Ready <= now) {
         const SimFrameParser::Frame frame = std::move(pending.front().Frame);
+        // The reply starts when the frame was complete on the wire, not when this thread woke.
+        const Clock::time_point readyAt = pending.front().Ready;
         pending.pop_front();
         Answer answer = handler(frame.Bytes, frame.ChecksumOk);
         const Clock::duration byteTime = ByteTime();
@@ -110,7 +115,7 @@ void SimWire::ActOnDueFrames(Clock::time_point now)
         Clock::duration spacing = byteTime;
         if (answer.ByteByByte)
             spacing = std::max<Clock::duration>(spacing, ByteByByteGap);
-        output.Push(answer.Reply, now, spacing);
+        output.Push(answer.Reply, readyAt, spacing);
     }
 }
 

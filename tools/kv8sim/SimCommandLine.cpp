@@ -122,8 +122,9 @@ Options:
   --id HEX         identification byte (RAM 01, EEPROM 0000); AA gives the OLD
                    memory map. Default 00.
   --memory FILE    memory image: loaded at start when the file exists, saved at
-                   exit. A file that cannot be read or is malformed stops the
-                   start (exit 1) rather than being overwritten.
+                   exit. A file that cannot be read or is malformed, or a new
+                   one whose folder cannot be written, stops the start (exit 1)
+                   rather than losing data.
   --live TEXT      the 20 characters of the poll's answer between STX and ETX,
                    e.g. " 01250 001240 001550" (sign, weight in grams, unit
                    price and total price in hundredths) or 20 x I, N or S for

@@ -12,6 +12,8 @@
 
 namespace {
 
+constexpr double Int64Limit = 9223372036854775808.0; // 2^63
+
 bool Fits(size_t size, int start, int count)
 {
     return start >= 0 && count >= 0 && static_cast<size_t>(start) + static_cast<size_t>(count) <= size;
@@ -157,7 +159,7 @@ bool ScaledInteger(const QVariant &value, int decimals, std::int64_t &n)
         return false;
     double r = RoundHalfEven(x * Pow10(decimals));
     // Outside the 64-bit range the conversion would be undefined: refuse instead.
-    if (!std::isfinite(r) || r < -0x1p63 || r >= 0x1p63)
+    if (!std::isfinite(r) || std::fabs(r) >= Int64Limit)
         return false;
     n = static_cast<std::int64_t>(r);
     return true;

@@ -7,6 +7,10 @@
 
 namespace PLUImage {
 
+namespace {
+constexpr double Int64Limit = 9223372036854775808.0; // 2^63
+}
+
 std::uint8_t UnitCode(int unitIndex, std::uint8_t previousCode)
 {
     switch (unitIndex) {
@@ -22,7 +26,7 @@ std::uint32_t ScaledPrice(const QString &priceText)
     if (!PriceSettings::ParsePrice(priceText, price))
         price = 0;
     double n = PriceSettings::RoundHalfEven(price * std::pow(10.0, Prices().Options.PriceDecimal));
-    if (!std::isfinite(n) || n < -0x1p63 || n >= 0x1p63)
+    if (!std::isfinite(n) || std::fabs(n) >= Int64Limit)
         return 0;
     return static_cast<std::uint32_t>(static_cast<std::int64_t>(n));
 }

@@ -2,6 +2,7 @@
 // their shortcuts and enabling, and do nothing yet.
 #include "app/AboutBox.h"
 #include "app/MainForm.h"
+#include "app/PLUGrid.h"
 #include "app/PlaceholderWindows.h"
 #include "plu/PLUTable.h"
 #include "plu/RecordFile.h"
@@ -69,10 +70,7 @@ void TMainForm::LanguageItemClick(QAction *item)
 void TMainForm::UnitMenuClick(int unitIndex)
 {
     UnitChooser->hide();
-    table->Batch([this, unitIndex] {
-        for (int row = 1; row <= TPLUTable::RowCount; ++row)
-            table->SetUnit(row, unitIndex);
-    });
+    grid->Rules().UnitMenuClick(unitIndex);
 }
 
 void TMainForm::Pricedecimal11Click() {}

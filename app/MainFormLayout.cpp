@@ -284,6 +284,7 @@ void TMainForm::CreateUnitChooser()
     UnitChooser->addItems(TPLUTable::UnitNames());
     UnitChooser->setCurrentIndex(-1);
     UnitChooser->hide();
+    grid->SetUnitChooser(UnitChooser);
     table->DefaultUnitIndex = 0;
 }
 

@@ -1,9 +1,14 @@
 #include "app/PLUGrid.h"
 
 #include "app/GridTitles.h"
+#include "app/PLUGridDelegate.h"
 #include "app/PLUGridModel.h"
 #include "plu/PLUTable.h"
 
+#include <QApplication>
+#include <QComboBox>
+#include <QItemSelectionModel>
+#include <QScrollBar>
 #include <QToolButton>
 
 namespace {
@@ -11,13 +16,28 @@ namespace {
 constexpr int ColumnWidths[4] = {120, 167, 127, 120};
 constexpr int RowHeight = 19;
 
+// Every change of the current cell, by mouse, key or code, is put to the grid first.
+class TPLUGridSelection : public QItemSelectionModel {
+public:
+    TPLUGridSelection(QAbstractItemModel *model, TPLUGrid *grid) : QItemSelectionModel(model, grid), grid(grid) {}
+
+    void setCurrentIndex(const QModelIndex &index, QItemSelectionModel::SelectionFlags command) override
+    {
+        if (grid->MayMoveTo(index))
+            QItemSelectionModel::setCurrentIndex(index, command);
+    }
+
+private:
+    TPLUGrid *grid;
+};
+
 } // namespace
 
 TPLUGrid::TPLUGrid(TPLUTable &table, QWidget *parent)
     : TFixedGridView([](int section) { return PLUGridTitles().at(static_cast<size_t>(section) + 1); },
                      [](int section) { return QStringLiteral("U%1").arg(section + 1); },
                      [] { return PLUGridTitles().at(0); }, parent),
-      table(table), model(new TPLUGridModel(table, this))
+      table(table), rules(table), model(new TPLUGridModel(table, this))
 {
     setObjectName(QStringLiteral("StringGrid1"));
     QFont gridFont(QStringLiteral("Courier New"));
@@ -26,20 +46,50 @@ TPLUGrid::TPLUGrid(TPLUTable &table, QWidget *parent)
     ColumnHeader()->setFont(gridFont);
     RowHeader()->setFont(gridFont);
     setModel(model);
+    QItemSelectionModel *defaultSelection = selectionModel();
+    setSelectionModel(new TPLUGridSelection(model, this));
+    delete defaultSelection;
+    setItemDelegate(new TPLUGridDelegate(this));
+
     SetFixedSizes(ColumnWidths[0], RowHeight);
     SetRowHeight(RowHeight);
     for (int c = 1; c <= 3; ++c)
         setColumnWidth(TPLUGridModel::ModelColumn(c), ColumnWidths[c]);
     setSelectionMode(QAbstractItemView::ContiguousSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
-    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed |
+                    QAbstractItemView::DoubleClicked);
+    setTabKeyNavigation(true);
+    selectionModel()->setCurrentIndex(model->index(0, 0), QItemSelectionModel::ClearAndSelect);
+
     ColumnHeader()->SetSectionPainted([this](int section, const QRect &rect) { StringGrid1DrawCell(section, rect); });
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+        HideScrolledHeaderButtons();
+        PlaceUnitChooser();
+    });
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &TPLUGrid::PlaceUnitChooser);
+    connect(&table, &TPLUTable::TableReset, this, [this] {
+        if (unitChooser != nullptr)
+            unitChooser->hide();
+    });
+    connect(qApp, &QApplication::focusChanged, this, &TPLUGrid::FocusChanged);
 }
 
 void TPLUGrid::SetHeaderButtons(QToolButton *priceButton, QToolButton *unitButton)
 {
     priceHeaderButton = priceButton;
     unitHeaderButton = unitButton;
+    for (QToolButton *button : {priceButton, unitButton}) {
+        button->setParent(ColumnHeader());
+        button->setFont(font());
+        button->hide();
+    }
+}
+
+void TPLUGrid::SetUnitChooser(QComboBox *chooser)
+{
+    unitChooser = chooser;
+    connect(chooser, &QComboBox::activated, this, &TPLUGrid::UnitChooserChange);
 }
 
 void TPLUGrid::StringGrid1DrawCell(int section, const QRect &rect)
@@ -51,15 +101,54 @@ void TPLUGrid::StringGrid1DrawCell(int section, const QRect &rect)
         button = unitHeaderButton;
     if (button == nullptr)
         return;
-    const QRect target(ColumnHeader()->mapTo(this, rect.topLeft()), rect.size());
-    if (button->geometry() != target)
-        button->setGeometry(target);
+    if (button->geometry() != rect)
+        button->setGeometry(rect);
     if (!button->isVisible())
         button->show();
+}
+
+void TPLUGrid::HideScrolledHeaderButtons()
+{
+    // Drawing places the buttons of the title cells in view; one whose cell scrolled out of
+    // view would otherwise stay where it was, over another title.
+    const std::pair<QToolButton *, int> buttons[] = {{priceHeaderButton, TPLUTable::PriceCol},
+                                                     {unitHeaderButton, TPLUTable::UnitCol}};
+    for (const auto &[button, col] : buttons) {
+        if (button == nullptr)
+            continue;
+        const int section = TPLUGridModel::ModelColumn(col);
+        const int left = ColumnHeader()->sectionViewportPosition(section);
+        const int right = left + ColumnHeader()->sectionSize(section);
+        if (right <= 0 || left >= ColumnHeader()->width())
+            button->hide();
+    }
+    ColumnHeader()->viewport()->update();
+}
+
+void TPLUGrid::updateGeometries()
+{
+    TFixedGridView::updateGeometries();
+    HideScrolledHeaderButtons();
+    PlaceUnitChooser();
 }
 
 QRect TPLUGrid::CellRect(int col, int row) const
 {
     const QRect inViewport = visualRect(model->index(row - 1, TPLUGridModel::ModelColumn(col)));
     return {viewport()->mapTo(this, inViewport.topLeft()), inViewport.size()};
+}
+
+void TPLUGrid::PlaceUnitChooser()
+{
+    if (unitChooser == nullptr || !unitChooser->isVisible() || Col() != TPLUTable::UnitCol)
+        return;
+    // The chooser acts on the current row, so it follows that cell while the grid scrolls.
+    const QRect cell = CellRect(Col(), Row());
+    if (!viewport()->geometry().intersects(cell)) {
+        unitChooser->hide();
+        return;
+    }
+    const QPoint topLeft = mapTo(unitChooser->parentWidget(), cell.topLeft());
+    unitChooser->setGeometry(QRect(topLeft, cell.size() + QSize(1, 1)));
+    unitChooser->raise();
 }

@@ -1,0 +1,29 @@
+// kv8cli: PLU transfers with a KV8 scale from the command line, for scripted price updates.
+
+#include "tools/kv8cli/CliCommands.h"
+#include "tools/kv8cli/CliOptions.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+#include <cstdio>
+
+int main(int argc, char **argv)
+{
+    const QCoreApplication app(argc, argv);
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const QString envDir = qEnvironmentVariable("KV8_DIR");
+    TCliOptions options;
+    try {
+        options = ParseCliOptions(arguments, envDir.isEmpty() ? QCoreApplication::applicationDirPath() : envDir);
+    } catch (const ECliUsage &e) {
+        std::fprintf(stderr, "kv8cli: %s\nTry 'kv8cli --help'.\n", e.what());
+        return CliExitError;
+    }
+    if (options.ShowHelp) {
+        std::fputs(CliUsageText().toLocal8Bit().constData(), stdout);
+        return CliExitDone;
+    }
+    return RunCliCommand(options, stdout, stderr);
+}

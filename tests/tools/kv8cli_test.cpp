@@ -1,0 +1,195 @@
+// kv8cli as a script runs it: the built program against an in-process simulator.
+
+#include "link/ScaleMemoryMap.h"
+#include "tools/kv8sim/ScaleSimulator.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <thread>
+
+namespace {
+
+using namespace std::chrono_literals;
+namespace Map = ScaleMemoryMap;
+
+constexpr int FinishTimeoutMs = 60000;
+
+struct CliRun {
+    int exitCode = -1;
+    QString out;
+    QStringList errLines;
+};
+
+class Kv8CliTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        SimOptions options;
+        options.PaceBaud = 0;
+        sim = std::make_unique<ScaleSimulator>(options);
+        port = sim->Start();
+    }
+
+    QString Path(const QString &name) const { return dir.filePath(name); }
+
+    void StartCli(QProcess &process, const QStringList &arguments)
+    {
+        process.setProgram(QStringLiteral(KV8_BINARY_DIR "/kv8cli"));
+        process.setArguments(arguments);
+        process.start();
+        ASSERT_TRUE(process.waitForStarted()) << process.errorString().toStdString();
+    }
+
+    static CliRun Finish(QProcess &process)
+    {
+        CliRun run;
+        if (!process.waitForFinished(FinishTimeoutMs)) {
+            process.kill();
+            process.waitForFinished();
+            return run;
+        }
+        run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        run.out = QString::fromLocal8Bit(process.readAllStandardOutput());
+        run.errLines = QString::fromLocal8Bit(process.readAllStandardError()).split(u'\n', Qt::SkipEmptyParts);
+        return run;
+    }
+
+    CliRun Cli(const QStringList &arguments)
+    {
+        QProcess process;
+        StartCli(process, arguments);
+        return Finish(process);
+    }
+
+    /// The common options: the scratch folder and the simulator's port.
+    QStringList On(const QStringList &command) const
+    {
+        return QStringList{"--dir", dir.path(), "--port", port} + command;
+    }
+
+    void WriteFile(const QString &name, const QByteArray &bytes) const
+    {
+        QFile file(Path(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<ScaleSimulator> sim;
+    QString port;
+};
+
+/// Price and unit of each line of a PLU file.
+QStringList PricesAndUnits(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList result;
+    for (const QByteArray &line : file.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.trimmed().split('\t');
+        if (fields.size() == 3)
+            result << QString::fromLatin1(fields[0].trimmed() + ' ' + fields[2].trimmed());
+    }
+    return result;
+}
+
+TEST_F(Kv8CliTest, DownloadThenUploadGivesBackThePricesAndUnits)
+{
+    QByteArray text;
+    for (int n = 1; n <= Map::PLUCount; ++n)
+        text += QStringLiteral("%1\tItem %2\t%3\r\n").arg(n * 1.25, 8, 'f', 2).arg(n).arg(n % 3 ? "kg" : "Pzs").toLatin1();
+    WriteFile("in.SLX", text);
+
+    const CliRun download = Cli(On({"download-plu", Path("in.SLX")}));
+    ASSERT_EQ(download.exitCode, 0) << download.errLines.join('\n').toStdString();
+    EXPECT_EQ(download.out, "Download PLU OK!\n");
+    EXPECT_EQ(sim->PeekBlock(Map::PLU(3).Ram, Map::PLU(3).Eeprom, 4), QByteArray::fromHex("07000177"));
+    EXPECT_TRUE(QFile::exists(Path("DEBUG.LOG")));
+
+    const CliRun upload = Cli(On({"upload-plu", Path("out.SLX")}));
+    ASSERT_EQ(upload.exitCode, 0) << upload.errLines.join('\n').toStdString();
+    EXPECT_EQ(upload.out, "Upload PLU OK!\n");
+    const QStringList sent = PricesAndUnits(Path("in.SLX"));
+    ASSERT_EQ(sent.size(), Map::PLUCount);
+    EXPECT_EQ(PricesAndUnits(Path("out.SLX")), sent);
+    EXPECT_TRUE(QFile::exists(Path("config.ini"))); // the scale's mode, adopted
+}
+
+TEST_F(Kv8CliTest, SilentScaleExitsWithTheConnectErrorLast)
+{
+    WriteFile("in.SLX", "");
+    sim->StopAnsweringAfter(0);
+
+    const CliRun run = Cli(On({"--retry-interval", "50", "download-plu", Path("in.SLX")}));
+
+    EXPECT_EQ(run.exitCode, 1);
+    ASSERT_FALSE(run.errLines.isEmpty());
+    EXPECT_EQ(run.errLines.last(), "Connect...Error!");
+    EXPECT_TRUE(run.out.isEmpty());
+}
+
+TEST_F(Kv8CliTest, CtrlCCancelsTheExchange)
+{
+    sim->StopAnsweringAfter(0);
+    QProcess process;
+    // With no time limit per reply only the cancel can end the wait.
+    StartCli(process, On({"--retry-interval", "0", "upload-plu", Path("out.SLX")}));
+    for (int i = 0; i < 500 && sim->Frames().empty(); ++i)
+        std::this_thread::sleep_for(10ms);
+    ASSERT_FALSE(sim->Frames().empty());
+    ::kill(static_cast<pid_t>(process.processId()), SIGINT);
+
+    const CliRun run = Finish(process);
+
+    EXPECT_EQ(run.exitCode, 1);
+    ASSERT_FALSE(run.errLines.isEmpty());
+    EXPECT_EQ(run.errLines.last(), "Cancelled");
+    EXPECT_FALSE(QFile::exists(Path("out.SLX")));
+}
+
+struct UsageCase {
+    QStringList arguments; // "DIR" stands for the scratch folder, "PORT" for the simulator
+    int exitCode;
+    const char *message;   // part of the last line on stderr (or of stdout for --help)
+};
+
+class Kv8CliUsageTest : public Kv8CliTest, public ::testing::WithParamInterface<UsageCase> {};
+
+TEST_P(Kv8CliUsageTest, RefusesWithAClearMessage)
+{
+    QStringList arguments = GetParam().arguments;
+    for (QString &argument : arguments)
+        argument.replace("DIR", dir.path()).replace("PORT", port);
+
+    const CliRun run = Cli(arguments);
+
+    EXPECT_EQ(run.exitCode, GetParam().exitCode);
+    const QString shown = run.exitCode == 0 ? run.out : run.errLines.join('\n');
+    EXPECT_TRUE(shown.contains(GetParam().message)) << shown.toStdString();
+    EXPECT_TRUE(sim->Frames().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, Kv8CliUsageTest,
+    ::testing::Values(UsageCase{{"--help"}, 0, "Usage: kv8cli"},
+                      UsageCase{{}, 2, "no command given"},
+                      UsageCase{{"--dir", "DIR", "frobnicate", "x.SLX"}, 2, "unknown command frobnicate"},
+                      UsageCase{{"--dir", "DIR", "download-plu"}, 2, "download-plu takes one file name"},
+                      UsageCase{{"--baud", "1200", "download-plu", "x.SLX"}, 2, "--baud: 1200"},
+                      UsageCase{{"--port", "COM12", "download-plu", "x.SLX"}, 2, "--port: COM12"},
+                      UsageCase{{"--dir"}, 2, "--dir needs a value"},
+                      UsageCase{{"--dir", "DIR/none", "download-plu", "x.SLX"}, 2, "no such folder"},
+                      UsageCase{{"--dir", "DIR", "--port", "PORT", "download-plu", "DIR/missing.SLX"}, 2,
+                                "missing.SLX: File not found"},
+                      UsageCase{{"--dir", "DIR", "--port", "/dev/no-such-kv8-port", "upload-plu", "DIR/x.SLX"}, 2,
+                                "/dev/no-such-kv8-port: "}));
+
+} // namespace

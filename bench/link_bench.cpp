@@ -88,10 +88,11 @@ double MeasureThroughput(const QString &logDir)
     for (int i = 0; i < Rounds; ++i) {
         const TRound round = RunRound(link, simulator);
         const double ratio = round.Measured / round.Wire();
+        const std::uint64_t total = round.ToScale + round.FromScale;
         best = i == 0 ? ratio : std::min(best, ratio);
         std::printf("  round %d: %llu bytes (%llu to the scale, %llu from it), measured %.1f ms, "
                     "wire time %.1f ms (%d bits a byte), measured / wire %.3f\n",
-                    i + 1, static_cast<unsigned long long>(round.ToScale + round.FromScale),
+                    i + 1, static_cast<unsigned long long>(total),
                     static_cast<unsigned long long>(round.ToScale),
                     static_cast<unsigned long long>(round.FromScale), round.Measured * 1000,
                     round.Wire() * 1000, BitsPerByte, ratio);

@@ -72,7 +72,7 @@ QString ResolveDevicePath(const QString &commName)
     if (n == 0)
         return {};
     if (!configDir.isEmpty()) {
-        const QString path = TIniFile(configDir + QStringLiteral("SLX.CFG"))
+        QString path = TIniFile(configDir + QStringLiteral("SLX.CFG"))
                                  .ReadString(QStringLiteral("Devices"), key, QString())
                                  .trimmed();
         if (!path.isEmpty())

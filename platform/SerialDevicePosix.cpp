@@ -1,6 +1,8 @@
 #include "platform/SerialDevice.h"
 
 #include <QFile>
+#include <algorithm>
+#include <iterator>
 #include <cerrno>
 #include <fcntl.h>
 #include <linux/serial.h>
@@ -29,13 +31,12 @@ constexpr TSpeed Speeds[] = {
 
 bool SpeedCode(std::uint32_t rate, speed_t &code)
 {
-    for (const TSpeed &speed : Speeds) {
-        if (speed.Rate == rate) {
-            code = speed.Code;
-            return true;
-        }
-    }
-    return false;
+    const auto found = std::find_if(std::begin(Speeds), std::end(Speeds),
+                                    [rate](const TSpeed &speed) { return speed.Rate == rate; });
+    if (found == std::end(Speeds))
+        return false;
+    code = found->Code;
+    return true;
 }
 
 tcflag_t DataBitsFlag(int bits)

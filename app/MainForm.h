@@ -117,6 +117,9 @@ private:
     QToolButton *NewDropDownButton(const char *name, QMenu *menu, int width);
 
     void FormShow();
+    void SetFileTitle();
+    void ChoosePriceMode(int mode);
+    void ShowInformation(const QString &text);
     void ReadPortSettings();
     void FillUnitMenu();
     void HideStartupCommands();

@@ -1,23 +1,21 @@
-// The commands of the menus and the toolbar. Those whose logic joins later are here already, with
-// their shortcuts and enabling, and do nothing yet.
+// The commands of the menus and the toolbar. Those whose logic joins later (printing, the sale
+// report, the live value) are here already, with their shortcuts and enabling, and do nothing yet.
 #include "app/AboutBox.h"
+#include "app/Dialogs.h"
 #include "app/MainForm.h"
 #include "app/PLUGrid.h"
 #include "app/PlaceholderWindows.h"
+#include "app/ProgressForm.h"
+#include "link/MessageTable.h"
+#include "plu/DownloadPLU.h"
 #include "plu/PLUTable.h"
+#include "plu/PriceModes.h"
 #include "plu/RecordFile.h"
+#include "plu/UploadPLU.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
-
-void TMainForm::NewItemClick() {}
-
-void TMainForm::OpenItemClick() {}
-
-void TMainForm::SaveItemClick() {}
-
-void TMainForm::SaveasItemClick() {}
 
 void TMainForm::PrintItemClick() {}
 
@@ -28,9 +26,21 @@ void TMainForm::ExitItemClick()
     close();
 }
 
-void TMainForm::DownloadItemClick() {}
+void TMainForm::DownloadItemClick()
+{
+    if (DownloadPLU(*link, *others.ProgressForm, *Arvelencode1, *table))
+        ShowInformation(MsgText(Msg::DownloadPLUOK));
+}
 
-void TMainForm::UploadItemClick() {}
+void TMainForm::UploadItemClick()
+{
+    if (!AskSaveChanges())
+        return;
+    if (UploadPLU(*link, *others.ProgressForm, *Arvelencode1, *table)) {
+        ShowInformation(MsgText(Msg::UploadPLUOK));
+        table->TableModified = true;
+    }
+}
 
 void TMainForm::SaleReportItemClick() {}
 
@@ -40,6 +50,16 @@ void TMainForm::SaveTxtBtnClick()
 {
     auto text = [this](const char *name) { return findChild<QLabel *>(QString::fromLatin1(name))->text(); };
     AppendRecordLine(programDir, text("WeightLbl"), text("UnitWeightLbl"), text("QualityLbl"));
+}
+
+void TMainForm::ChoosePriceMode(int mode)
+{
+    SetPriceMode(PriceModes().at(static_cast<size_t>(mode)), *table, [] { Dialogs().Beep(); });
+}
+
+void TMainForm::ShowInformation(const QString &text)
+{
+    Dialogs().MessageBox(this, TMsgDlgType::Information, QStringLiteral("Information"), text, mbOK);
 }
 
 void TMainForm::HeadMessageItemClick()
@@ -73,24 +93,33 @@ void TMainForm::UnitMenuClick(int unitIndex)
     grid->Rules().UnitMenuClick(unitIndex);
 }
 
-void TMainForm::Pricedecimal11Click() {}
-
-void TMainForm::Pricedecimal01Click() {}
-
-void TMainForm::Pricedecimal2No1Click() {}
-
-void TMainForm::Pricedecimal21Click() {}
-
-void TMainForm::Pricedecimal02Click() {}
-
-void TMainForm::Pricedecimal3Yes1Click() {}
-
-bool TMainForm::FormCloseQuery()
+void TMainForm::Pricedecimal11Click()
 {
-    return AskSaveChanges();
+    ChoosePriceMode(pmDecimal0);
 }
 
-bool TMainForm::AskSaveChanges()
+void TMainForm::Pricedecimal01Click()
 {
-    return true;
+    ChoosePriceMode(pmDecimal1);
 }
+
+void TMainForm::Pricedecimal2No1Click()
+{
+    ChoosePriceMode(pmDecimal2No);
+}
+
+void TMainForm::Pricedecimal21Click()
+{
+    ChoosePriceMode(pmDecimal2Yes);
+}
+
+void TMainForm::Pricedecimal02Click()
+{
+    ChoosePriceMode(pmDecimal3No);
+}
+
+void TMainForm::Pricedecimal3Yes1Click()
+{
+    ChoosePriceMode(pmDecimal3Yes);
+}
+

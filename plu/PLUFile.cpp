@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <fcntl.h>
@@ -20,9 +21,14 @@ constexpr int PriceWidth = 8;
 constexpr int NameWidth = 13;
 constexpr double LargestScalePrice = 9999999;
 
-// The whole file, or EInOutError with the text for errno of the failing call.
-QByteArray ReadWholeFile(const QString &path)
+// Enough of the file for its first 70 lines: reading stops after the 71st line break, or at a
+// size no PLU file reaches, so that a huge file or a device never hangs the open. EInOutError
+// with the text for errno of the failing call.
+QByteArray ReadLeadingLines(const QString &path)
 {
+    constexpr qsizetype MaxBytes = 16 * 1024 * 1024;
+    qsizetype lineFeeds = 0;
+    qsizetype returns = 0;
     int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         throw EInOutError::FromErrno(errno);
@@ -40,6 +46,10 @@ QByteArray ReadWholeFile(const QString &path)
         if (n == 0)
             break;
         bytes.append(chunk, n);
+        lineFeeds += std::count(chunk, chunk + n, '\n');
+        returns += std::count(chunk, chunk + n, '\r');
+        if (lineFeeds > TPLUTable::RowCount || returns > TPLUTable::RowCount || bytes.size() >= MaxBytes)
+            break;
     }
     ::close(fd);
     return bytes;
@@ -112,7 +122,7 @@ void WritePLUFile(const QString &path, TPLUTable &table)
 
 void ReadPLUFile(const QString &path, TPLUTable &table)
 {
-    const QString text = GbkText::Decode(ReadWholeFile(path));
+    const QString text = GbkText::Decode(ReadLeadingLines(path));
     // A fresh set of entries, swapped in only once the whole file has been read.
     std::array<TPLUInfo, TPLUTable::RowCount> entries;
     entries.fill(TPLUInfo{0, {}, table.DefaultUnitIndex, {}});

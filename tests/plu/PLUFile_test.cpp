@@ -153,6 +153,11 @@ TEST_F(PLUFileTest, OnlySeventyLinesAreRead)
     ReadPLUFile(Path("a.SLX"), table);
     EXPECT_EQ(table.Cell(2, 70), "N70");
     EXPECT_EQ(table.Cell(1, 70), "70.00");
+
+    // A device that never ends is read only as far as a PLU file can reach.
+    ReadPLUFile("/dev/zero", table);
+    EXPECT_EQ(table.PLUTable(1).PLUName.size(), 16 * 1024 * 1024);
+    EXPECT_EQ(table.Cell(2, 2), "");
 }
 
 TEST_F(PLUFileTest, FailedOpenLeavesTableAndFileName)

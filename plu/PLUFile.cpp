@@ -26,7 +26,7 @@ constexpr double LargestScalePrice = 9999999;
 // with the text for errno of the failing call.
 QByteArray ReadLeadingLines(const QString &path)
 {
-    constexpr qsizetype MaxBytes = 16 * 1024 * 1024;
+    constexpr qsizetype MaxBytes = qsizetype{16} * 1024 * 1024;
     qsizetype lineFeeds = 0;
     qsizetype returns = 0;
     int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);

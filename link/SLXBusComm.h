@@ -56,17 +56,20 @@ public:
     /// Folder that DEBUG.LOG is written to on close (ends with a path separator).
     QString LogDir;
 
-    /// true: opens the port named CommName (closing it first when active); throws ECommsError
-    /// with isActive and the log unchanged. false: closes the port and writes DEBUG.LOG
+    /// true: opens the port named CommName (closing it first when active) and starts a fresh
+    /// log; throws ECommsError with the log unchanged and isActive false (the port is closed).
+    /// false: closes the port and writes DEBUG.LOG
     /// (replacing it, also when empty); throws EInOutError when the log cannot be written,
     /// after the port has been closed.
     void SetPortOpen(bool open);
     /// Sends a command frame (or the single byte 0x44 / 0x05) and waits for the acknowledgement,
-    /// with retransmissions. True when the scale accepted it.
+    /// with retransmissions. True when the scale accepted it. A frame the port refuses (closed,
+    /// or its transmit thread gone) counts as a failed attempt at once. False at once, with
+    /// nothing sent, while another exchange is in progress or when n exceeds MaxWriteData.
     bool SendCommand(std::uint8_t command, std::uint8_t ramAddress, std::uint16_t eepromAddress,
                      std::uint8_t n);
     /// Sends a read request and waits for the data reply; on success its n data bytes are in
-    /// DataBuffer[0..n-1].
+    /// DataBuffer[0..n-1]. Refusals and limits (MaxReadData) as for SendCommand.
     bool ReadBlock(std::uint8_t command, std::uint8_t ramAddress, std::uint16_t eepromAddress,
                    std::uint8_t n);
     /// Ends the wait in progress at once with ReplyCancelled; the operation returns false.

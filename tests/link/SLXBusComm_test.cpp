@@ -368,6 +368,17 @@ TEST_F(LinkTest, OpenFailureLeavesTheLinkAsItWas)
     EXPECT_THROW(other.SetPortOpen(true), ECommsError);
     EXPECT_FALSE(other.isActive());
     EXPECT_TRUE(link.isActive());
+
+    // Reopening an active link closes it first; when the new open fails it is closed, not
+    // active, and its log is kept.
+    TPtyPeer held;
+    TComm holder;
+    holder.SetCommName(held.DevicePath());
+    holder.OpenComm();
+    link.SetCommName(held.DevicePath());
+    EXPECT_THROW(link.SetPortOpen(true), ECommsError);
+    EXPECT_FALSE(link.isActive());
+    EXPECT_FALSE(link.Port().IsOpen());
     EXPECT_FALSE(link.DebugLog().isEmpty());
 }
 

@@ -17,7 +17,8 @@
 
 using namespace ScaleMemoryMap;
 
-namespace {
+namespace
+{
 
 constexpr std::uint32_t Baud = 9600;
 constexpr int BitsPerByte = 10;
@@ -27,7 +28,7 @@ constexpr int Rounds = 3;
 
 double CpuSeconds()
 {
-    timespec now {};
+    timespec now{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }
@@ -42,7 +43,7 @@ void OpenLink(TSLXBusComm &link, const QString &device, const QString &logDir)
 }
 
 struct TRound {
-    double Measured = 0;     ///< seconds
+    double Measured = 0; ///< seconds
     std::uint64_t ToScale = 0;
     std::uint64_t FromScale = 0;
     double Wire() const { return static_cast<double>((ToScale + FromScale) * BitsPerByte) / Baud; }
@@ -83,7 +84,8 @@ double MeasureThroughput(const QString &logDir)
         throw std::runtime_error("the simulator does not answer");
 
     std::printf("%d one-byte writes + %d one-byte reads at %u bps against the simulator, "
-                "%d rounds\n", Exchanges, Exchanges, Baud, Rounds);
+                "%d rounds\n",
+                Exchanges, Exchanges, Baud, Rounds);
     double best = 0;
     for (int i = 0; i < Rounds; ++i) {
         const TRound round = RunRound(link, simulator);
@@ -107,8 +109,8 @@ void MeasureIdleWait(const QString &logDir)
 {
     const int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
     char name[128] = {};
-    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0
-        || ptsname_r(master, name, sizeof name) != 0)
+    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0 ||
+        ptsname_r(master, name, sizeof name) != 0)
         throw std::runtime_error("no pseudo-terminal");
     TSLXBusComm link;
     OpenLink(link, QString::fromLocal8Bit(name), logDir);
@@ -124,10 +126,10 @@ void MeasureIdleWait(const QString &logDir)
     link.SetPortOpen(false);
     close(master);
 
-    std::printf("a read waiting out a %d ms time-out against a silent peer%s\n",
-                link.RetryInterval, answered ? " (unexpectedly answered)" : "");
-    std::printf("  wall: %.1f ms, CPU: %.2f ms, CPU share: %.3f %% (target below 5 %%)\n",
-                wall * 1000, cpu * 1000, 100 * cpu / wall);
+    std::printf("a read waiting out a %d ms time-out against a silent peer%s\n", link.RetryInterval,
+                answered ? " (unexpectedly answered)" : "");
+    std::printf("  wall: %.1f ms, CPU: %.2f ms, CPU share: %.3f %% (target below 5 %%)\n", wall * 1000,
+                cpu * 1000, 100 * cpu / wall);
 }
 
 } // namespace

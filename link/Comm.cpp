@@ -12,16 +12,15 @@
 #include <thread>
 #include <unistd.h>
 
-namespace {
+namespace
+{
 
 constexpr std::size_t QueueSize = 4096;
 constexpr auto SettingsPause = std::chrono::milliseconds(5);
 
 } // namespace
 
-TComm::TComm(QObject *owner) : QObject(owner)
-{
-}
+TComm::TComm(QObject *owner) : QObject(owner) {}
 
 TComm::~TComm()
 {
@@ -33,9 +32,12 @@ void TComm::OpenComm()
     if (device.IsOpen())
         return;
     switch (device.Open(CommDevices::ResolveDevicePath(commName))) {
-    case TSerialOpenResult::Opened: break;
-    case TSerialOpenResult::Failed: throw ECommsError("Error opening serial port");
-    case TSerialOpenResult::NotCharDevice: throw ECommsError("File handle is not a comm handle ");
+    case TSerialOpenResult::Opened:
+        break;
+    case TSerialOpenResult::Failed:
+        throw ECommsError("Error opening serial port");
+    case TSerialOpenResult::NotCharDevice:
+        throw ECommsError("File handle is not a comm handle ");
     }
     if (!device.SetupQueues(QueueSize, QueueSize)) {
         device.Close();
@@ -121,7 +123,7 @@ bool TComm::SendData(const std::uint8_t *bytes, std::uint16_t count)
 {
     if (!writeThread || count == 0)
         return false;
-    auto block = std::make_unique<std::uint8_t[]>(std::size_t {count} + 1); // zero-filled
+    auto block = std::make_unique<std::uint8_t[]>(std::size_t{count} + 1); // zero-filled
     std::memcpy(block.get(), bytes, count);
     return writeThread->Queue(std::move(block), count);
 }
@@ -196,6 +198,7 @@ void TComm::customEvent(QEvent *event)
         if (OnSendDataEmpty)
             OnSendDataEmpty(this);
         break;
-    default: break;
+    default:
+        break;
     }
 }

@@ -34,7 +34,8 @@ using TModemStateChangeEvent = std::function<void(TComm *sender, std::uint32_t m
 using TNotifyEvent = std::function<void(TComm *sender)>;
 using TSendDataEmptyEvent = TNotifyEvent;
 
-class TComm : public QObject {
+class TComm : public QObject
+{
     Q_OBJECT
 public:
     explicit TComm(QObject *owner = nullptr);
@@ -105,11 +106,17 @@ public:
     std::uint32_t ReadIntervalTimeout() const { return timeouts.ReadInterval; }
     void SetReadIntervalTimeout(std::uint32_t value) { SetTimeout(timeouts.ReadInterval, value); }
     std::uint32_t ReadTotalTimeoutMultiplier() const { return timeouts.ReadTotalMultiplier; }
-    void SetReadTotalTimeoutMultiplier(std::uint32_t value) { SetTimeout(timeouts.ReadTotalMultiplier, value); }
+    void SetReadTotalTimeoutMultiplier(std::uint32_t value)
+    {
+        SetTimeout(timeouts.ReadTotalMultiplier, value);
+    }
     std::uint32_t ReadTotalTimeoutConstant() const { return timeouts.ReadTotalConstant; }
     void SetReadTotalTimeoutConstant(std::uint32_t value) { SetTimeout(timeouts.ReadTotalConstant, value); }
     std::uint32_t WriteTotalTimeoutMultiplier() const { return timeouts.WriteTotalMultiplier; }
-    void SetWriteTotalTimeoutMultiplier(std::uint32_t value) { SetTimeout(timeouts.WriteTotalMultiplier, value); }
+    void SetWriteTotalTimeoutMultiplier(std::uint32_t value)
+    {
+        SetTimeout(timeouts.WriteTotalMultiplier, value);
+    }
     std::uint32_t WriteTotalTimeoutConstant() const { return timeouts.WriteTotalConstant; }
     void SetWriteTotalTimeoutConstant(std::uint32_t value) { SetTimeout(timeouts.WriteTotalConstant, value); }
 
@@ -166,5 +173,5 @@ private:
     char xonChar = 0x11;
     char xoffChar = 0x13;
     char replacedChar = 0x00;
-    TSerialTimeouts timeouts {100, 0, 0, 0, 0};
+    TSerialTimeouts timeouts{100, 0, 0, 0, 0};
 };

@@ -5,8 +5,10 @@
 #include <QHash>
 #include <mutex>
 
-namespace CommDevices {
-namespace {
+namespace CommDevices
+{
+namespace
+{
 
 struct TState {
     std::mutex lock;
@@ -73,8 +75,8 @@ QString ResolveDevicePath(const QString &commName)
         return {};
     if (!configDir.isEmpty()) {
         QString path = TIniFile(configDir + QStringLiteral("SLX.CFG"))
-                                 .ReadString(QStringLiteral("Devices"), key, QString())
-                                 .trimmed();
+                           .ReadString(QStringLiteral("Devices"), key, QString())
+                           .trimmed();
         if (!path.isEmpty())
             return path;
     }

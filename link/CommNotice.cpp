@@ -11,8 +11,7 @@ QEvent::Type TCommNotice::NoticeType()
 
 TCommNotice::TCommNotice(std::uint32_t code, std::uint32_t firstWord, std::uint32_t secondWord,
                          std::unique_ptr<std::uint8_t[]> block)
-    : QEvent(NoticeType()), Code(code), FirstWord(firstWord), SecondWord(secondWord),
-      Block(std::move(block))
+    : QEvent(NoticeType()), Code(code), FirstWord(firstWord), SecondWord(secondWord), Block(std::move(block))
 {
 }
 
@@ -25,6 +24,5 @@ void PostCommData(QObject *receiver, const std::uint8_t *bytes, std::uint32_t co
 {
     auto block = std::make_unique<std::uint8_t[]>(count + 1); // zero-filled
     std::memcpy(block.get(), bytes, count);
-    QCoreApplication::postEvent(receiver,
-                                new TCommNotice(NoticeReceiveData, count, 0, std::move(block)));
+    QCoreApplication::postEvent(receiver, new TCommNotice(NoticeReceiveData, count, 0, std::move(block)));
 }

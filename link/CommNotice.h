@@ -10,10 +10,10 @@
 class QObject;
 
 enum TCommNoticeCode : std::uint32_t {
-    NoticeReceiveData = 1025,   ///< first word: byte count; block: the bytes and a 0 byte
-    NoticeReceiveError = 1026,  ///< second word: line error flags
+    NoticeReceiveData = 1025,  ///< first word: byte count; block: the bytes and a 0 byte
+    NoticeReceiveError = 1026, ///< second word: line error flags
     NoticeRequestHangup = 1027,
-    NoticeModemState = 1028,    ///< second word: 8 carrier detect, 4 ring, or both
+    NoticeModemState = 1028, ///< second word: 8 carrier detect, 4 ring, or both
     NoticeSendDataEmpty = 1029,
 };
 
@@ -26,7 +26,8 @@ enum TCommLineError : std::uint32_t {
     LineErrorBreak = 0x10,
 };
 
-class TCommNotice : public QEvent {
+class TCommNotice : public QEvent
+{
 public:
     /// The one event type every notice uses.
     static QEvent::Type NoticeType();

@@ -61,8 +61,8 @@ void TReadThread::Run()
         const TReadResult result = ReadAvailable();
         if (result == TReadResult::Ended)
             break;
-        if (result == TReadResult::PeerGone
-            || (result == TReadResult::Nothing && (events & (POLLHUP | POLLERR)) != 0)) {
+        if (result == TReadResult::PeerGone ||
+            (result == TReadResult::Nothing && (events & (POLLHUP | POLLERR)) != 0)) {
             hangup = true;
             break;
         }

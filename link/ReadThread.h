@@ -14,7 +14,8 @@ class QObject;
 class TSerialDevice;
 struct TSerialLineCounters;
 
-class TReadThread {
+class TReadThread
+{
 public:
     /// device and closeSignal (an eventfd) stay valid until Join returns; notices go to receiver.
     TReadThread(const TSerialDevice &device, int closeSignal, QObject *receiver);
@@ -40,7 +41,7 @@ private:
     const TSerialDevice &device;
     const int closeSignal;
     QObject *const receiver;
-    std::atomic<bool> running {false};
+    std::atomic<bool> running{false};
     std::thread thread;
     std::uint8_t buffer[ReadSize] = {};
 };

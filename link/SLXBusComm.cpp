@@ -8,10 +8,12 @@
 
 using namespace ScaleMemoryMap;
 
-namespace {
+namespace
+{
 
 /// Marks the link busy for one exchange.
-class TBusyScope {
+class TBusyScope
+{
 public:
     explicit TBusyScope(bool &busy) : busy(busy) { busy = true; }
     ~TBusyScope() { busy = false; }
@@ -104,8 +106,8 @@ std::uint8_t TSLXBusComm::Checksum(const std::uint8_t *bytes, int count)
     return static_cast<std::uint8_t>(0x100 - (sum & 0xFF));
 }
 
-bool TSLXBusComm::SendCommand(std::uint8_t command, std::uint8_t ramAddress,
-                              std::uint16_t eepromAddress, std::uint8_t n)
+bool TSLXBusComm::SendCommand(std::uint8_t command, std::uint8_t ramAddress, std::uint16_t eepromAddress,
+                              std::uint8_t n)
 {
     const bool singleByte = command == CmdConnect || command == CmdPoll;
     if (busy || (!singleByte && n > MaxWriteData))
@@ -135,8 +137,8 @@ bool TSLXBusComm::SendCommand(std::uint8_t command, std::uint8_t ramAddress,
     }
 }
 
-bool TSLXBusComm::ReadBlock(std::uint8_t command, std::uint8_t ramAddress,
-                            std::uint16_t eepromAddress, std::uint8_t n)
+bool TSLXBusComm::ReadBlock(std::uint8_t command, std::uint8_t ramAddress, std::uint16_t eepromAddress,
+                            std::uint8_t n)
 {
     if (busy || n > MaxReadData)
         return false;

@@ -10,7 +10,8 @@
 
 using namespace ScaleMemoryMap;
 
-namespace {
+namespace
+{
 
 constexpr int ReceiveBufferSize = 64;
 constexpr std::int32_t CompletedReceiveCount = 32;

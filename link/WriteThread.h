@@ -14,7 +14,8 @@
 class QObject;
 class TSerialDevice;
 
-class TWriteThread {
+class TWriteThread
+{
 public:
     /// device and closeSignal (an eventfd) stay valid until Join returns; notices go to receiver.
     TWriteThread(const TSerialDevice &device, int closeSignal, QObject *receiver);
@@ -49,7 +50,7 @@ private:
     const int closeSignal;
     QObject *const receiver;
     int requestSignal = -1;
-    std::atomic<bool> running {false};
+    std::atomic<bool> running{false};
     std::mutex queueLock;
     std::deque<TRequest> queue;
     std::thread thread;

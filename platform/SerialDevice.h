@@ -20,10 +20,10 @@ struct TSerialLineSettings {
     int DataBits = 8; ///< 5..8
     TSerialParity Parity = TSerialParity::None;
     TSerialStopBits StopBits = TSerialStopBits::One;
-    bool ParityCheck = false;   ///< check parity on input
-    bool HardwareFlow = false;  ///< CTS/RTS handshake
-    bool OutXonXoff = false;    ///< obey XON/XOFF from the peer
-    bool InXonXoff = false;     ///< send XON/XOFF when the input queue fills
+    bool ParityCheck = false;  ///< check parity on input
+    bool HardwareFlow = false; ///< CTS/RTS handshake
+    bool OutXonXoff = false;   ///< obey XON/XOFF from the peer
+    bool InXonXoff = false;    ///< send XON/XOFF when the input queue fills
     std::uint8_t XonChar = 0x11;
     std::uint8_t XoffChar = 0x13;
 };
@@ -50,11 +50,12 @@ struct TSerialLineCounters {
 
 enum class TSerialOpenResult : std::uint8_t {
     Opened,
-    Failed,           ///< absent, not permitted, or held by someone else
-    NotCharDevice,    ///< the name opened something that is not a character device
+    Failed,        ///< absent, not permitted, or held by someone else
+    NotCharDevice, ///< the name opened something that is not a character device
 };
 
-class TSerialDevice {
+class TSerialDevice
+{
 public:
     TSerialDevice() = default;
     ~TSerialDevice(); ///< closes the device

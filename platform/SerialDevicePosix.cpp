@@ -2,9 +2,9 @@
 
 #include <QFile>
 #include <algorithm>
-#include <iterator>
 #include <cerrno>
 #include <fcntl.h>
+#include <iterator>
 #include <linux/serial.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
@@ -12,7 +12,8 @@
 #include <termios.h>
 #include <unistd.h>
 
-namespace {
+namespace
+{
 
 struct TSpeed {
     std::uint32_t Rate;
@@ -20,13 +21,12 @@ struct TSpeed {
 };
 
 constexpr TSpeed Speeds[] = {
-    {50, B50},         {75, B75},         {110, B110},         {134, B134},
-    {150, B150},       {200, B200},       {300, B300},         {600, B600},
-    {1200, B1200},     {1800, B1800},     {2400, B2400},       {4800, B4800},
-    {9600, B9600},     {19200, B19200},   {38400, B38400},     {57600, B57600},
-    {115200, B115200}, {230400, B230400}, {460800, B460800},   {500000, B500000},
-    {576000, B576000}, {921600, B921600}, {1000000, B1000000}, {1152000, B1152000},
-    {1500000, B1500000}, {2000000, B2000000},
+    {50, B50},           {75, B75},         {110, B110},         {134, B134},         {150, B150},
+    {200, B200},         {300, B300},       {600, B600},         {1200, B1200},       {1800, B1800},
+    {2400, B2400},       {4800, B4800},     {9600, B9600},       {19200, B19200},     {38400, B38400},
+    {57600, B57600},     {115200, B115200}, {230400, B230400},   {460800, B460800},   {500000, B500000},
+    {576000, B576000},   {921600, B921600}, {1000000, B1000000}, {1152000, B1152000}, {1500000, B1500000},
+    {2000000, B2000000},
 };
 
 bool SpeedCode(std::uint32_t rate, speed_t &code)
@@ -42,10 +42,14 @@ bool SpeedCode(std::uint32_t rate, speed_t &code)
 tcflag_t DataBitsFlag(int bits)
 {
     switch (bits) {
-    case 5: return CS5;
-    case 6: return CS6;
-    case 7: return CS7;
-    default: return CS8;
+    case 5:
+        return CS5;
+    case 6:
+        return CS6;
+    case 7:
+        return CS7;
+    default:
+        return CS8;
     }
 }
 
@@ -53,11 +57,20 @@ void SetParity(termios &tio, TSerialParity parity)
 {
     tio.c_cflag &= ~static_cast<tcflag_t>(PARENB | PARODD | CMSPAR);
     switch (parity) {
-    case TSerialParity::None: break;
-    case TSerialParity::Odd: tio.c_cflag |= PARENB | PARODD; break;
-    case TSerialParity::Even: tio.c_cflag |= PARENB; break;
-    case TSerialParity::Mark: tio.c_cflag |= PARENB | CMSPAR | PARODD; break;
-    case TSerialParity::Space: tio.c_cflag |= PARENB | CMSPAR; break;
+    case TSerialParity::None:
+        break;
+    case TSerialParity::Odd:
+        tio.c_cflag |= PARENB | PARODD;
+        break;
+    case TSerialParity::Even:
+        tio.c_cflag |= PARENB;
+        break;
+    case TSerialParity::Mark:
+        tio.c_cflag |= PARENB | CMSPAR | PARODD;
+        break;
+    case TSerialParity::Space:
+        tio.c_cflag |= PARENB | CMSPAR;
+        break;
     }
 }
 
@@ -85,7 +98,8 @@ TSerialOpenResult TSerialDevice::Open(const QString &path)
     int handle = ::open(name.constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (handle < 0)
         return TSerialOpenResult::Failed;
-    struct stat st {};
+    struct stat st {
+    };
     if (::fstat(handle, &st) != 0 || !S_ISCHR(st.st_mode)) {
         ::close(handle);
         return TSerialOpenResult::NotCharDevice;
@@ -113,13 +127,13 @@ void TSerialDevice::Close()
 
 bool TSerialDevice::SetupQueues(std::size_t, std::size_t)
 {
-    termios tio {};
+    termios tio{};
     return fd >= 0 && ::tcgetattr(fd, &tio) == 0;
 }
 
 bool TSerialDevice::ApplyLineSettings(const TSerialLineSettings &settings)
 {
-    termios tio {};
+    termios tio{};
     if (fd < 0 || ::tcgetattr(fd, &tio) != 0)
         return false;
     ::cfmakeraw(&tio);
@@ -194,7 +208,7 @@ void TSerialDevice::Drain() const
 
 bool TSerialDevice::ReadLineCounters(TSerialLineCounters &counters) const
 {
-    serial_icounter_struct icount {};
+    serial_icounter_struct icount{};
     if (::ioctl(fd, TIOCGICOUNT, &icount) != 0)
         return false;
     counters.Frame = static_cast<std::uint32_t>(icount.frame);

@@ -5,7 +5,8 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
-namespace ThreadPriority {
+namespace ThreadPriority
+{
 
 void RaiseCurrentThread(int steps)
 {

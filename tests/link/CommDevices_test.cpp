@@ -5,7 +5,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 TEST(CommDevicesTest, ResolvesOverridesThenPathsThenSettingsThenDefaults)
 {
@@ -34,8 +35,7 @@ TEST(CommDevicesTest, ResolvesOverridesThenPathsThenSettingsThenDefaults)
         {"", ""},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(CommDevices::ResolveDevicePath(QString::fromLatin1(c.name)),
-                  QString::fromLatin1(c.path))
+        EXPECT_EQ(CommDevices::ResolveDevicePath(QString::fromLatin1(c.name)), QString::fromLatin1(c.path))
             << c.name;
 
     CommDevices::ClearOverrides();

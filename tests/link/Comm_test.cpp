@@ -8,9 +8,11 @@
 #include <gtest/gtest.h>
 #include <termios.h>
 
-namespace {
+namespace
+{
 
-class CommTest : public testing::Test {
+class CommTest : public testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -143,14 +145,14 @@ TEST_F(CommTest, LineSettingsFollowThePropertiesAtOnce)
     comm.SetBaudRate(2400);
     comm.SetOutx_XonXoffFlow(false);
     comm.OpenComm();
-    termios tio {};
+    termios tio{};
     // The master reports the slave's settings.
     ASSERT_EQ(tcgetattr(peer.MasterHandle(), &tio), 0);
-    EXPECT_EQ(cfgetospeed(&tio), speed_t {B2400});
-    EXPECT_EQ(tio.c_cflag & CSIZE, tcflag_t {CS8});
-    EXPECT_EQ(tio.c_cflag & (CREAD | CLOCAL | PARENB | CSTOPB), tcflag_t {CREAD | CLOCAL});
+    EXPECT_EQ(cfgetospeed(&tio), speed_t{B2400});
+    EXPECT_EQ(tio.c_cflag & CSIZE, tcflag_t{CS8});
+    EXPECT_EQ(tio.c_cflag & (CREAD | CLOCAL | PARENB | CSTOPB), tcflag_t{CREAD | CLOCAL});
     EXPECT_EQ(tio.c_lflag & (ICANON | ECHO | ISIG), 0u);
-    EXPECT_EQ(tio.c_iflag & (IXON | IXOFF), tcflag_t {IXOFF});
+    EXPECT_EQ(tio.c_iflag & (IXON | IXOFF), tcflag_t{IXOFF});
     EXPECT_EQ(tio.c_cc[VSTART], 0x11);
     EXPECT_EQ(tio.c_cc[VSTOP], 0x13);
     EXPECT_EQ(tio.c_cc[VMIN], 1);
@@ -161,8 +163,8 @@ TEST_F(CommTest, LineSettingsFollowThePropertiesAtOnce)
     comm.SetStopBits(TStopBits::_2);
     comm.SetInx_XonXoffFlow(false);
     ASSERT_EQ(tcgetattr(peer.MasterHandle(), &tio), 0);
-    EXPECT_EQ(cfgetospeed(&tio), speed_t {B9600});
-    EXPECT_EQ(tio.c_cflag & CSTOPB, tcflag_t {CSTOPB});
+    EXPECT_EQ(cfgetospeed(&tio), speed_t{B9600});
+    EXPECT_EQ(tio.c_cflag & CSTOPB, tcflag_t{CSTOPB});
     EXPECT_EQ(tio.c_iflag & IXOFF, 0u);
 }
 

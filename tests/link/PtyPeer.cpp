@@ -11,7 +11,8 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
-namespace {
+namespace
+{
 
 /// Length of the request starting pending, as the link frames them; 0 when not yet known.
 int RequestLength(const QByteArray &pending)
@@ -52,7 +53,7 @@ void TPtyPeer::Respond(TResponder responder)
 void TPtyPeer::RespondWith(std::vector<TPeerReply> replies)
 {
     Respond([replies = std::move(replies)](const QByteArray &, int index) {
-        return index < static_cast<int>(replies.size()) ? replies[index] : TPeerReply {};
+        return index < static_cast<int>(replies.size()) ? replies[index] : TPeerReply{};
     });
 }
 
@@ -153,16 +154,15 @@ void TPtyPeer::CloseMaster()
     master = -1;
 }
 
-QByteArray DataReply(const QByteArray &request, const QByteArray &data, bool withChecksum,
-                     bool corrupt)
+QByteArray DataReply(const QByteArray &request, const QByteArray &data, bool withChecksum, bool corrupt)
 {
     QByteArray reply(1, '\x02');
     reply += request.left(5);
     reply += data;
     if (withChecksum) {
-        std::uint8_t checksum = TSLXBusComm::Checksum(
-            reinterpret_cast<const std::uint8_t *>(reply.constData()) + 1,
-            static_cast<int>(reply.size() - 1));
+        std::uint8_t checksum =
+            TSLXBusComm::Checksum(reinterpret_cast<const std::uint8_t *>(reply.constData()) + 1,
+                                  static_cast<int>(reply.size() - 1));
         if (corrupt)
             checksum = static_cast<std::uint8_t>(checksum + 1);
         reply += static_cast<char>(checksum);

@@ -13,18 +13,20 @@
 
 using namespace ScaleMemoryMap;
 
-namespace {
+namespace
+{
 
-const TPeerReply Ack {QByteArray(1, '\x02')};
-const TPeerReply Nak {QByteArray(1, '\xAA')};
-const TPeerReply Silence {};
+const TPeerReply Ack{QByteArray(1, '\x02')};
+const TPeerReply Nak{QByteArray(1, '\xAA')};
+const TPeerReply Silence{};
 
 QByteArray Frame(const std::uint8_t *bytes, int count)
 {
     return QByteArray(reinterpret_cast<const char *>(bytes), count);
 }
 
-class LinkTest : public testing::Test {
+class LinkTest : public testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -60,7 +62,7 @@ TEST(LinkChecksumTest, MakesTheCoveredBytesAddUpToZero)
         const char *bytes;
         std::uint8_t checksum;
     } cases[] = {
-        {"11 00 00 00 00", 0xEF}, {"33 00 00 00 00", 0xCD}, {"55 01 00 00 01", 0xA9},
+        {"11 00 00 00 00", 0xEF}, {"33 00 00 00 00", 0xCD},    {"55 01 00 00 01", 0xA9},
         {"55 92 00 20 01", 0xF8}, {"77 92 00 20 01 ab", 0x2B}, {"00 00", 0x00},
     };
     for (const auto &c : cases) {
@@ -75,7 +77,7 @@ TEST(LinkChecksumTest, MakesTheCoveredBytesAddUpToZero)
 TEST_F(LinkTest, SendsTheFramesOfTheWorkedExamples)
 {
     peer.Respond([](const QByteArray &request, int) {
-        return request.at(0) == CmdRead ? TPeerReply {DataReply(request, Bytes("5a"), request.at(1) != 1)}
+        return request.at(0) == CmdRead ? TPeerReply{DataReply(request, Bytes("5a"), request.at(1) != 1)}
                                         : Ack;
     });
     link.DataBuffer[0] = 0xAB;
@@ -91,8 +93,13 @@ TEST_F(LinkTest, SendsTheFramesOfTheWorkedExamples)
     EXPECT_TRUE(link.SendCommand(CmdPoll, 1, 2, 3));
 
     const std::vector<QByteArray> expected = {
-        Bytes("11 00 00 00 00 ef"), Bytes("33 00 00 00 00 cd"), Bytes("55 01 00 00 01 a9"),
-        Bytes("55 92 00 20 01 f8"), Bytes("77 92 00 20 01 ab 2b"), Bytes("44"), Bytes("05"),
+        Bytes("11 00 00 00 00 ef"),
+        Bytes("33 00 00 00 00 cd"),
+        Bytes("55 01 00 00 01 a9"),
+        Bytes("55 92 00 20 01 f8"),
+        Bytes("77 92 00 20 01 ab 2b"),
+        Bytes("44"),
+        Bytes("05"),
     };
     EXPECT_EQ(peer.Requests(), expected);
 }
@@ -154,14 +161,21 @@ TEST_F(LinkTest, ReadsDataRepliesAndRetriesCorruptOnes)
         int transmissions;
     } cases[] = {
         {"good", 0, {{DataReply(request, Bytes("12 34"))}}, true, "12 34", 1},
-        {"corrupt then good", 1,
+        {"corrupt then good",
+         1,
          {{DataReply(request, Bytes("ff ff"), true, true)}, {DataReply(request, Bytes("12 34"))}},
-         true, "12 34", 2},
+         true,
+         "12 34",
+         2},
         {"corrupt only", 0, {{DataReply(request, Bytes("ff ff"), true, true)}}, false, "ee ee", 1},
         {"one byte short", 0, {{DataReply(request, Bytes("12 34")).chopped(1)}}, false, "ee ee", 1},
         {"byte by byte", 0, {{DataReply(request, Bytes("56 78")), true}}, true, "56 78", 1},
-        {"byte by byte, last missing", 0, {{DataReply(request, Bytes("56 78")).chopped(1), true}},
-         false, "ee ee", 1},
+        {"byte by byte, last missing",
+         0,
+         {{DataReply(request, Bytes("56 78")).chopped(1), true}},
+         false,
+         "ee ee",
+         1},
     };
     link.RetryInterval = 500; // room for a reply sent byte by byte
     for (const auto &c : cases) {
@@ -204,8 +218,22 @@ TEST_F(LinkTest, FrameModeRepliesAndShortFrames)
     } cases[] = {
         {"short", 1, {{frame19}}, true, 1, frame19},
         {"full, byte by byte", 1, {{frame20, true}}, false, 1, frame20},
-        {"no ETX before the time-out", 1, {{QByteArray("\x02" "12345")}}, false, 1, "\x02" "12345"},
-        {"not STX first", 2, {{QByteArray("X" "\x03")}, {frame20}}, false, 2, frame20},
+        {"no ETX before the time-out",
+         1,
+         {{QByteArray("\x02"
+                      "12345")}},
+         false,
+         1,
+         "\x02"
+         "12345"},
+        {"not STX first",
+         2,
+         {{QByteArray("X"
+                      "\x03")},
+          {frame20}},
+         false,
+         2,
+         frame20},
     };
     link.RetryInterval = 500; // room for a reply sent byte by byte
     for (const auto &c : cases) {

@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QLocale>
+#include <cmath>
 
 namespace {
 
@@ -184,9 +185,11 @@ bool TIniFile::TextToFloat(const QString &text, double &value)
     locale.setNumberOptions(QLocale::RejectGroupSeparator);
     bool ok = false;
     double v = locale.toDouble(text.trimmed(), &ok);
-    if (ok)
-        value = v;
-    return ok;
+    // "nan" and "inf" are no numbers an operator could mean; they would defeat every range check.
+    if (!ok || !std::isfinite(v))
+        return false;
+    value = v;
+    return true;
 }
 
 void TIniFile::Flush() const

@@ -67,6 +67,15 @@ TEST(IniFile, FloatsUseShortestForm)
     EXPECT_EQ(TIniFile::FloatToText(20000000), "20000000");
 }
 
+TEST(IniFile, NonFiniteNumbersAreNotNumbers)
+{
+    double v = 1;
+    EXPECT_FALSE(TIniFile::TextToFloat("nan", v));
+    EXPECT_FALSE(TIniFile::TextToFloat("inf", v));
+    EXPECT_TRUE(TIniFile::TextToFloat(" 12.5 ", v));
+    EXPECT_DOUBLE_EQ(v, 12.5);
+}
+
 TEST(IniFile, UnwritableFileRaisesUnableToWrite)
 {
     QTemporaryDir dir;

@@ -130,6 +130,11 @@ struct FailingStep {
     const char *error; // the text the operator sees
 };
 
+void PrintTo(const FailingStep &step, std::ostream *os)
+{
+    *os << "silent after " << step.answered << " frames";
+}
+
 class DownloadStepFailureTest : public DownloadPLUTest, public ::testing::WithParamInterface<FailingStep> {};
 
 TEST_P(DownloadStepFailureTest, ShowsTheStepsTextAndStopsThere)
@@ -181,6 +186,11 @@ struct UnfitCase {
     std::vector<std::pair<int, const char *>> prices; // PLU, price text
     const char *refusal;                               // empty when everything fits
 };
+
+void PrintTo(const UnfitCase &c, std::ostream *os)
+{
+    *os << "mode " << c.mode << ", " << c.prices.size() << " prices";
+}
 
 class UnfitPriceTest : public PriceTest, public ::testing::WithParamInterface<UnfitCase> {};
 

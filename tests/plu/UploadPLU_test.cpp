@@ -91,6 +91,11 @@ struct AdoptCase {
     const char *configDot; // "Price Dot" in config.ini as the first PLU is read
 };
 
+void PrintTo(const AdoptCase &c, std::ostream *os)
+{
+    *os << "scale byte " << c.scaleByte;
+}
+
 class UploadAdoptTest : public UploadPLUTest, public ::testing::WithParamInterface<AdoptCase> {};
 
 TEST_P(UploadAdoptTest, ScaleCodeSetsTheModeBeforeAnyPLUIsRead)
@@ -127,6 +132,11 @@ struct UploadFailingStep {
     int answered;
     const char *error;
 };
+
+void PrintTo(const UploadFailingStep &step, std::ostream *os)
+{
+    *os << "silent after " << step.answered << " frames";
+}
 
 class UploadStepFailureTest : public UploadPLUTest, public ::testing::WithParamInterface<UploadFailingStep> {};
 

@@ -161,6 +161,11 @@ struct UsageCase {
     const char *message;   // part of the last line on stderr (or of stdout for --help)
 };
 
+void PrintTo(const UsageCase &c, std::ostream *os)
+{
+    *os << (c.arguments.isEmpty() ? std::string("no arguments") : c.arguments.join(' ').toStdString());
+}
+
 class Kv8CliUsageTest : public Kv8CliTest, public ::testing::WithParamInterface<UsageCase> {};
 
 TEST_P(Kv8CliUsageTest, RefusesWithAClearMessage)

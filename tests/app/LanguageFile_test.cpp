@@ -28,6 +28,7 @@ TEST_F(LanguageFileTest, StringSectionChangesOnlyItsKeys)
 {
     WriteLanguageFile("[String]\r\nConnectError=Sin conexion\r\n");
     std::vector<QString> before;
+    before.reserve(static_cast<size_t>(Msg::Count));
     for (int id = 0; id < static_cast<int>(Msg::Count); ++id)
         before.push_back(MsgText(static_cast<Msg>(id)));
     Start();

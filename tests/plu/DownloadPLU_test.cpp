@@ -56,15 +56,17 @@ TEST_F(DownloadPLUTest, SendsTheWorkedFramesAndTheScaleHoldsTheTable)
 TEST_F(DownloadPLUTest, OldMapMovesThePriceDecimalByteAndKeepsItsHighBits)
 {
     sim->SetIdentification(Map::OldVariantId);
-    PokeLocation(Map::PriceDecimalByte(true), Bytes("f5"));
+    PokeLocation(Map::PriceDecimalByte(true), Bytes("45"));
     PokeLocation(Map::PriceDecimalByte(false), Bytes("44"));
     // A stamp with its top bit set comes back byte for byte.
     PokeLocation(Map::SaleBlock, Bytes("0102030405 ff008001 0607"));
+    // A code from config.ini wider than four bits must not reach the scale's own high bits.
+    Prices().Options.PriceDot = 0x13;
 
     ASSERT_TRUE(Download());
 
     EXPECT_EQ(FramesHex()[5], "558300030124");
-    EXPECT_EQ(PeekLocation(Map::PriceDecimalByte(true)), Bytes("f3"));
+    EXPECT_EQ(PeekLocation(Map::PriceDecimalByte(true)), Bytes("43"));
     EXPECT_EQ(PeekLocation(Map::PriceDecimalByte(false)), Bytes("44"));
     EXPECT_EQ(PeekLocation(Map::Stamp), Bytes("ff008001"));
     EXPECT_EQ(PLUBytes(1), Bytes("00000000"));

@@ -89,7 +89,20 @@ void TPLUGrid::SetHeaderButtons(QToolButton *priceButton, QToolButton *unitButto
 void TPLUGrid::SetUnitChooser(QComboBox *chooser)
 {
     unitChooser = chooser;
+    chooser->setFocusPolicy(Qt::StrongFocus);
+    chooser->installEventFilter(this);
     connect(chooser, &QComboBox::activated, this, &TPLUGrid::UnitChooserChange);
+}
+
+bool TPLUGrid::eventFilter(QObject *watched, QEvent *event)
+{
+    // The wheel turned over the chooser while the operator works in the grid scrolls the grid;
+    // it must not quietly change the unit of the row under the pointer.
+    if (watched == unitChooser && event->type() == QEvent::Wheel && !unitChooser->hasFocus()) {
+        QCoreApplication::sendEvent(viewport(), event);
+        return true;
+    }
+    return TFixedGridView::eventFilter(watched, event);
 }
 
 void TPLUGrid::StringGrid1DrawCell(int section, const QRect &rect)

@@ -10,6 +10,8 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QTest>
 
 namespace {
@@ -178,6 +180,20 @@ TEST_F(PLUGridTest, UnitChooserOverTheCellWithTheRowsUnit)
     EXPECT_EQ(Chooser()->currentIndex(), 0);
     Click(2, 7);
     EXPECT_FALSE(Chooser()->isVisible());
+}
+
+TEST_F(PLUGridTest, WheelOverTheChooserScrollsTheGridAndKeepsTheUnit)
+{
+    StartGrid();
+    Click(3, 2);
+    ASSERT_TRUE(Chooser()->isVisible());
+    const QPointF at = QPointF(Chooser()->rect().center());
+    QWheelEvent wheel(at, Chooser()->mapToGlobal(at), {}, QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(Chooser(), &wheel);
+    EXPECT_EQ(Table().UnitIndex(2), 0);
+    EXPECT_EQ(Table().Cell(3, 2), "kg");
+    EXPECT_GT(Grid()->verticalScrollBar()->value(), 0);
 }
 
 TEST_F(PLUGridTest, HeaderButtonsLieOverTheirTitleCells)

@@ -1,8 +1,8 @@
 #include "plu/DownloadPLU.h"
 
 #include "plu/PLUImage.h"
-#include "plu/PriceOptions.h"
 #include "plu/PLUText.h"
+#include "plu/PriceOptions.h"
 #include "plu/TransferSteps.h"
 
 #include <cmath>

@@ -15,11 +15,11 @@ public:
 
 struct TCliOptions {
     bool ShowHelp = false;
-    QString Dir;                    ///< folder of SLX.CFG, config.ini and DEBUG.LOG, ending with "/"
-    QString Port;                   ///< "COM1".."COM9" or a device path; empty: SLX.CFG's
-    std::uint32_t Baud = 0;         ///< 2400 or 9600; 0: SLX.CFG's
+    QString Dir;                     ///< folder of SLX.CFG, config.ini and DEBUG.LOG, ending with "/"
+    QString Port;                    ///< "COM1".."COM9" or a device path; empty: SLX.CFG's
+    std::uint32_t Baud = 0;          ///< 2400 or 9600; 0: SLX.CFG's
     std::int32_t RetryInterval = -1; ///< milliseconds per reply; -1: the link's default
-    QString Command;                ///< "download-plu" or "upload-plu"
+    QString Command;                 ///< "download-plu" or "upload-plu"
     QString File;
 };
 

@@ -29,7 +29,9 @@ TStartupOptions ParseStartupOptions(const QStringList &arguments, const QString 
         const QString &argument = arguments.at(i);
         if (argument == QStringLiteral("--demo")) {
             options.Demo = true;
-        } else if (argument == QStringLiteral("--dir") && i + 1 < arguments.size()) {
+        } else if (argument == QStringLiteral("--dir")) {
+            if (i + 1 >= arguments.size())
+                throw std::invalid_argument("--dir needs a folder");
             dir = arguments.at(++i);
         } else if (argument.startsWith(QStringLiteral("--dir="))) {
             dir = argument.mid(6);

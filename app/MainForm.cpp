@@ -156,6 +156,12 @@ void TMainForm::ApplyLanguageFile()
 
 void TMainForm::closeEvent(QCloseEvent *event)
 {
+    // Disabled means an exchange with the scale is waiting on the link; closing now would pull
+    // the window and the link out from under it.
+    if (!isEnabled()) {
+        event->ignore();
+        return;
+    }
     bool mayClose = false;
     RunCommand([this, &mayClose] { mayClose = FormCloseQuery(); });
     if (mayClose)

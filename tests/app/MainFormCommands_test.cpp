@@ -61,6 +61,10 @@ TEST_F(MainFormCommandsTest, UnsavedTableQuestion)
     EXPECT_EQ(dialogs.FileDialogs.size(), 1u);
     EXPECT_EQ(Table().Cell(2, 1), "");
     EXPECT_FALSE(Table().TableModified);
+    // No closing while an exchange keeps the window disabled.
+    Main().setEnabled(false);
+    EXPECT_FALSE(Main().close());
+    Main().setEnabled(true);
     EXPECT_TRUE(Main().close());
 }
 

@@ -116,7 +116,11 @@ QString TIniFile::ReadString(const QString &section, const QString &key, const Q
         return defaultValue;
     QString name, value;
     SplitKeyLine(lines[static_cast<size_t>(k)], name, value);
-    return value.trimmed();
+    value = value.trimmed();
+    // As on the platform the files come from, matching quotes keep blanks at the ends of a value.
+    if (value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'') && value.back() == value.front())
+        value = value.mid(1, value.size() - 2);
+    return value;
 }
 
 int TIniFile::ReadInteger(const QString &section, const QString &key, int defaultValue) const

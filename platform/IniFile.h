@@ -21,6 +21,8 @@ public:
     /// The key names of a section, in file order.
     QStringList ReadSection(const QString &section) const;
 
+    /// The value without surrounding blanks; a value in matching quotes ("..." or '...') loses
+    /// the quotes and keeps its inner blanks.
     QString ReadString(const QString &section, const QString &key, const QString &defaultValue) const;
     /// A value that is not a decimal integer gives the default.
     int ReadInteger(const QString &section, const QString &key, int defaultValue) const;

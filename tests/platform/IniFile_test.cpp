@@ -46,6 +46,17 @@ TEST(IniFile, NamesCompareWithoutCaseOrBlanks)
     EXPECT_EQ(ini.ReadInteger("default", "price max", 7), 7); // not an integer
 }
 
+TEST(IniFile, QuotesKeepBlanksAtTheEnds)
+{
+    QTemporaryDir dir;
+    QString path = dir.filePath("a.LNG");
+    WriteAll(path, "[String]\r\nRange=\"Entre 0 y \"\r\nA='x'\r\nB=\"x\r\n");
+    TIniFile ini(path);
+    EXPECT_EQ(ini.ReadString("String", "Range", ""), "Entre 0 y ");
+    EXPECT_EQ(ini.ReadString("String", "A", ""), "x");
+    EXPECT_EQ(ini.ReadString("String", "B", ""), "\"x"); // unmatched quote is text
+}
+
 TEST(IniFile, WriteReplacesInPlaceAppendsToSectionAndKeepsOtherLines)
 {
     QTemporaryDir dir;

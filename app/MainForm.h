@@ -92,7 +92,12 @@ public:
     /// The main window's close question: false keeps the window open.
     bool FormCloseQuery();
     /// Asks whether to save an unsaved table; false means the operator cancelled.
+    /// False when the operator cancelled, also by cancelling the "Save as" that Yes may open;
+    /// the caller must then stop with the table unchanged.
     bool AskSaveChanges();
+    /// "&Save" / "Save &as...": false when the save dialog was cancelled.
+    bool SaveTable();
+    bool SaveTableAs();
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -45,7 +45,7 @@ bool TMainForm::AskSaveChanges()
     if (answer == TModalResult::Cancel)
         return false;
     if (answer == TModalResult::Yes)
-        SaveItemClick(); // a cancelled "Save as" still lets the caller go on
+        return SaveTable(); // a cancelled "Save as" cancels the command: the changes are kept
     return true;
 }
 
@@ -79,25 +79,37 @@ void TMainForm::OpenItemClick()
 
 void TMainForm::SaveItemClick()
 {
-    if (table->CurrentFileName.isEmpty()) {
-        SaveasItemClick();
-        return;
-    }
-    TWaitCursor wait;
-    WritePLUFile(table->CurrentFileName, *table);
+    SaveTable();
 }
 
 void TMainForm::SaveasItemClick()
+{
+    SaveTableAs();
+}
+
+bool TMainForm::SaveTable()
+{
+    if (table->CurrentFileName.isEmpty())
+        return SaveTableAs();
+    TWaitCursor wait;
+    WritePLUFile(table->CurrentFileName, *table);
+    return true;
+}
+
+bool TMainForm::SaveTableAs()
 {
     TFileDialogOptions options = PLUFileDialog();
     options.OverwritePrompt = true;
     const std::optional<QString> path = Dialogs().SaveFile(this, options);
     if (!path)
-        return;
-    table->CurrentFileName = QFileInfo(*path).absoluteFilePath();
+        return false;
+    const QString fileName = QFileInfo(*path).absoluteFilePath();
     {
         TWaitCursor wait;
-        WritePLUFile(table->CurrentFileName, *table);
+        WritePLUFile(fileName, *table);
     }
+    // Taken only once written, so the name in use and the title never point at a failed file.
+    table->CurrentFileName = fileName;
     SetFileTitle();
+    return true;
 }

@@ -55,10 +55,25 @@ TEST_F(MainFormCommandsTest, UnsavedTableQuestion)
     EXPECT_FALSE(Main().close());
     EXPECT_TRUE(Main().isVisible());
 
-    // Yes with no file runs "Save as"; cancelling it still lets "New" go on.
+    // Yes with no file runs "Save as"; cancelling it cancels "New", "Upload" and closing, and
+    // keeps the changes.
     dialogs.BoxAnswers = {TModalResult::Yes};
     Action("NewItem")->trigger();
     EXPECT_EQ(dialogs.FileDialogs.size(), 1u);
+    EXPECT_EQ(Table().Cell(2, 1), "Tea");
+    EXPECT_TRUE(Table().TableModified);
+    dialogs.BoxAnswers = {TModalResult::Yes};
+    EXPECT_FALSE(Main().close());
+    EXPECT_TRUE(Main().isVisible());
+    dialogs.BoxAnswers = {TModalResult::Yes};
+    Main().UploadItemClick(); // the port is closed: only the question can stop it
+    EXPECT_EQ(Table().Cell(2, 1), "Tea");
+
+    // Yes with a save that goes through lets "New" go on.
+    dialogs.BoxAnswers = {TModalResult::Yes};
+    dialogs.FileAnswers = {Path(QStringLiteral("tea.SLX"))};
+    Action("NewItem")->trigger();
+    EXPECT_TRUE(ReadFile(QStringLiteral("tea.SLX")).contains("Tea"));
     EXPECT_EQ(Table().Cell(2, 1), "");
     EXPECT_FALSE(Table().TableModified);
     // No closing while an exchange keeps the window disabled.

@@ -1,6 +1,7 @@
 #include "platform/GbkText.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <iconv.h>
 
 namespace {
@@ -11,7 +12,7 @@ QByteArray Convert(const char *to, const char *from, const QByteArray &in, const
                    bool skipUtf8Char)
 {
     iconv_t cd = iconv_open(to, from);
-    if (cd == reinterpret_cast<iconv_t>(-1))
+    if (reinterpret_cast<std::intptr_t>(cd) == -1) // iconv_open reports failure as (iconv_t)-1
         return {};
     QByteArray out;
     out.reserve(in.size() * 2 + 16);

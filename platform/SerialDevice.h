@@ -75,7 +75,8 @@ public:
     /// terminal: false when it is not (no queues can be had for it).
     bool SetupQueues(std::size_t receiveSize, std::size_t transmitSize);
     /// Raw mode, receiver on, modem control lines ignored, then the settings. False when the
-    /// device refuses them (for instance an unsupported speed).
+    /// device refuses them, or has no such speed (the port then keeps its speed and takes the
+    /// rest).
     bool ApplyLineSettings(const TSerialLineSettings &settings);
     /// Reads here deliver whatever has arrived as soon as one byte is there, which is what the
     /// link needs from a 1 ms inter-byte time-out; termios cannot express the rest.

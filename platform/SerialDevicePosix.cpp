@@ -150,12 +150,15 @@ bool TSerialDevice::ApplyLineSettings(const TSerialLineSettings &settings)
     tio.c_cc[VSTOP] = settings.XoffChar;
     tio.c_cc[VMIN] = 1;
     tio.c_cc[VTIME] = 0;
+    // A speed the driver has no code for keeps the port's current speed: the rest (raw mode
+    // above all) must still be applied, or the line would echo and wait for line ends.
     speed_t code = B9600;
-    if (!SpeedCode(settings.BaudRate, code))
-        return false;
-    ::cfsetispeed(&tio, code);
-    ::cfsetospeed(&tio, code);
-    return ::tcsetattr(fd, TCSANOW, &tio) == 0;
+    const bool speedKnown = SpeedCode(settings.BaudRate, code);
+    if (speedKnown) {
+        ::cfsetispeed(&tio, code);
+        ::cfsetospeed(&tio, code);
+    }
+    return ::tcsetattr(fd, TCSANOW, &tio) == 0 && speedKnown;
 }
 
 bool TSerialDevice::ApplyTimeouts(const TSerialTimeouts &)

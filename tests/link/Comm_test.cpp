@@ -168,4 +168,23 @@ TEST_F(CommTest, LineSettingsFollowThePropertiesAtOnce)
     EXPECT_EQ(tio.c_iflag & IXOFF, 0u);
 }
 
+TEST_F(CommTest, SpeedWithoutADriverCodeKeepsTheSpeedAndStillMakesTheLineRaw)
+{
+    // The peer leaves the line as a fresh terminal has it: echo and whole lines.
+    termios before{};
+    ASSERT_EQ(tcgetattr(peer.MasterHandle(), &before), 0);
+    ASSERT_NE(before.c_lflag & (ICANON | ECHO), 0u);
+    comm.SetBaudRate(14400);
+    comm.OpenComm();
+    termios tio{};
+    ASSERT_EQ(tcgetattr(peer.MasterHandle(), &tio), 0);
+    EXPECT_EQ(cfgetospeed(&tio), cfgetospeed(&before));
+    EXPECT_EQ(tio.c_lflag & (ICANON | ECHO | ISIG), 0u);
+
+    // A frame without a line end reaches the link, and nothing is echoed to the scale.
+    peer.Write("\x02");
+    ASSERT_TRUE(PumpUntil([&] { return received.size() == 1; }));
+    EXPECT_TRUE(peer.Read(1, 100).isEmpty());
+}
+
 } // namespace

@@ -4,6 +4,7 @@
 // here keeps the download and upload sequences to their link steps.
 
 #include "link/Arvelencode.h"
+#include "link/ScaleMemoryMap.h"
 #include "plu/PLUTable.h"
 
 #include <QString>
@@ -12,9 +13,9 @@
 
 namespace PLUImage {
 
-constexpr int Length = 4;
-constexpr std::uint8_t UnitCodeKg = 0;  // unit index 0
-constexpr std::uint8_t UnitCodePzs = 7; // unit index 1
+constexpr int Length = ScaleMemoryMap::PLUImageLength;
+constexpr std::uint8_t UnitCodeKg = ScaleMemoryMap::UnitCodeKg;   // unit index 0
+constexpr std::uint8_t UnitCodePzs = ScaleMemoryMap::UnitCodePzs; // unit index 1
 
 /// The unit code of a unit index: 0 for index 0, 7 for index 1; any other index (a file unit
 /// that matched no unit name) gives previousCode, the code sent for the previous PLU of the pass

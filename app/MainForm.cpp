@@ -14,6 +14,7 @@
 #include "link/SLXBusComm.h"
 #include "platform/IniFile.h"
 #include "plu/PLUTable.h"
+#include "plu/PriceModes.h"
 #include "plu/PriceOptions.h"
 #include "plu/RecordFile.h"
 
@@ -132,8 +133,8 @@ void TMainForm::HideStartupCommands()
 {
     SaleReportItem->setVisible(false);
     for (QAction *item : std::as_const(priceDecimalItems))
-        item->setVisible(item->objectName() == QStringLiteral("Pricedecimal21"));
-    findChild<QAction *>(QStringLiteral("Pricedecimal21"))->setText(QStringLiteral("Price decimal (2)"));
+        item->setVisible(item == priceDecimalItems.at(pmDecimal2Yes));
+    priceDecimalItems.at(pmDecimal2Yes)->setText(QStringLiteral("Price decimal (2)"));
     PrintKeySheetItem->setVisible(false);
     GetAllValueItem->setVisible(false);
     N3->setVisible(true);

@@ -7,6 +7,7 @@
 #include "app/RunCommand.h"
 #include "app/StatusClockBar.h"
 #include "plu/PLUTable.h"
+#include "plu/PriceModes.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -22,6 +23,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <iterator>
 
 QAction *TMainForm::NewAction(const char *name, const QString &caption, THandler handler)
 {
@@ -241,21 +243,14 @@ void TMainForm::CreateHeaderButtons()
     UnitMenu->setObjectName(QStringLiteral("UnitMenu"));
     PriceDecimalMenu = new QMenu(this);
     PriceDecimalMenu->setObjectName(QStringLiteral("PriceDecimalMenu"));
-    struct Mode {
-        const char *name;
-        const char *caption;
-        THandler handler;
-    };
-    const Mode modes[] = {
-        {"Pricedecimal11", "Price decimal (0)", &TMainForm::Pricedecimal11Click},
-        {"Pricedecimal01", "Price decimal (1)", &TMainForm::Pricedecimal01Click},
-        {"Pricedecimal2No1", "Price decimal (2+No)", &TMainForm::Pricedecimal2No1Click},
-        {"Pricedecimal21", "Price decimal (2+Yes)", &TMainForm::Pricedecimal21Click},
-        {"Pricedecimal3NO1", "Price decimal (3+NO)", &TMainForm::Pricedecimal02Click},
-        {"Pricedecimal3Yes1", "Price decimal (3+Yes)", &TMainForm::Pricedecimal3Yes1Click},
-    };
-    for (const Mode &mode : modes) {
-        QAction *item = NewAction(mode.name, QString::fromLatin1(mode.caption), mode.handler);
+    // Names and captions come from the mode table; the handlers follow its order.
+    const THandler handlers[] = {&TMainForm::Pricedecimal11Click, &TMainForm::Pricedecimal01Click,
+                                 &TMainForm::Pricedecimal2No1Click, &TMainForm::Pricedecimal21Click,
+                                 &TMainForm::Pricedecimal02Click, &TMainForm::Pricedecimal3Yes1Click};
+    static_assert(std::size(handlers) == pmDecimal3Yes + 1);
+    for (size_t i = 0; i < std::size(handlers); ++i) {
+        const TPriceMode &mode = PriceModes().at(i);
+        QAction *item = NewAction(mode.MenuItem, QString::fromLatin1(mode.Caption), handlers[i]);
         PriceDecimalMenu->addAction(item);
         priceDecimalItems << item;
     }

@@ -7,31 +7,9 @@
 #include <cerrno>
 #include <poll.h>
 
-TReadThread::TReadThread(const TSerialDevice &device, int closeSignal, QObject *receiver)
-    : device(device), closeSignal(closeSignal), receiver(receiver)
-{
-}
-
 TReadThread::~TReadThread()
 {
     Join();
-}
-
-void TReadThread::Start()
-{
-    running = true;
-    try {
-        thread = std::thread([this] { Run(); });
-    } catch (...) {
-        running = false;
-        throw;
-    }
-}
-
-void TReadThread::Join()
-{
-    if (thread.joinable())
-        thread.join();
 }
 
 void TReadThread::Run()

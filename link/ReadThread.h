@@ -6,42 +6,26 @@
 // Line errors and modem-line changes are sampled from the driver's counters whenever the thread
 // wakes, since Linux offers no wait for them that poll() can share.
 
-#include <atomic>
-#include <cstdint>
-#include <thread>
+#include "link/CommThread.h"
 
-class QObject;
-class TSerialDevice;
+#include <cstdint>
+
 struct TSerialLineCounters;
 
-class TReadThread
+class TReadThread : public TCommThread
 {
 public:
-    /// device and closeSignal (an eventfd) stay valid until Join returns; notices go to receiver.
-    TReadThread(const TSerialDevice &device, int closeSignal, QObject *receiver);
-    ~TReadThread(); ///< joins
-    TReadThread(const TReadThread &) = delete;
-    TReadThread &operator=(const TReadThread &) = delete;
-
-    /// Starts the thread; throws std::system_error when it cannot be created.
-    void Start();
-    /// Waits for the thread to end (the close signal must be set, or it has ended by itself).
-    void Join();
-    bool Running() const { return running; }
+    using TCommThread::TCommThread;
+    ~TReadThread() override; ///< joins before the buffer goes
 
 private:
     static constexpr int ReadSize = 2048;
 
-    void Run();
+    void Run() override;
     enum class TReadResult : std::uint8_t { Delivered, Nothing, PeerGone, Ended };
 
     TReadResult ReadAvailable();
     void ReportLineEvents(TSerialLineCounters &last);
 
-    const TSerialDevice &device;
-    const int closeSignal;
-    QObject *const receiver;
-    std::atomic<bool> running{false};
-    std::thread thread;
     std::uint8_t buffer[ReadSize] = {};
 };

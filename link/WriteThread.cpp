@@ -10,11 +10,6 @@
 #include <system_error>
 #include <unistd.h>
 
-TWriteThread::TWriteThread(const TSerialDevice &device, int closeSignal, QObject *receiver)
-    : device(device), closeSignal(closeSignal), receiver(receiver)
-{
-}
-
 TWriteThread::~TWriteThread()
 {
     Join();
@@ -27,19 +22,7 @@ void TWriteThread::Start()
     requestSignal = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     if (requestSignal < 0)
         throw std::system_error(errno, std::generic_category());
-    running = true;
-    try {
-        thread = std::thread([this] { Run(); });
-    } catch (...) {
-        running = false;
-        throw;
-    }
-}
-
-void TWriteThread::Join()
-{
-    if (thread.joinable())
-        thread.join();
+    TCommThread::Start();
 }
 
 bool TWriteThread::Queue(std::unique_ptr<std::uint8_t[]> block, std::uint16_t count)

@@ -4,30 +4,21 @@
 // empty queue and once each time the queue runs empty after at least one successful write.
 // It waits on the device, its request signal and the close signal together.
 
-#include <atomic>
+#include "link/CommThread.h"
+
 #include <cstdint>
 #include <deque>
 #include <memory>
 #include <mutex>
-#include <thread>
 
-class QObject;
-class TSerialDevice;
-
-class TWriteThread
+class TWriteThread : public TCommThread
 {
 public:
-    /// device and closeSignal (an eventfd) stay valid until Join returns; notices go to receiver.
-    TWriteThread(const TSerialDevice &device, int closeSignal, QObject *receiver);
-    ~TWriteThread(); ///< joins, releases any blocks still queued
-    TWriteThread(const TWriteThread &) = delete;
-    TWriteThread &operator=(const TWriteThread &) = delete;
+    using TCommThread::TCommThread;
+    ~TWriteThread() override; ///< joins, releases any blocks still queued
 
     /// Starts the thread; throws std::system_error when it or its request signal cannot be had.
-    void Start();
-    void Join();
-    /// False once the thread has ended (by closing or on an error).
-    bool Running() const { return running; }
+    void Start() override;
     /// Queues a block of count bytes; the thread owns it from here. False when the thread has
     /// ended (the block is released).
     bool Queue(std::unique_ptr<std::uint8_t[]> block, std::uint16_t count);
@@ -39,19 +30,14 @@ private:
     };
     enum class TWake : std::uint8_t { Request, Closed, Failed };
 
-    void Run();
+    void Run() override;
     bool TakeRequest(TRequest &request);
     TWake WaitForRequest();
     bool CloseSignalled() const;
     /// false ends the thread; hangup tells whether a hangup request is due.
     bool WriteBlock(const TRequest &request, bool &hangup);
 
-    const TSerialDevice &device;
-    const int closeSignal;
-    QObject *const receiver;
     int requestSignal = -1;
-    std::atomic<bool> running{false};
     std::mutex queueLock;
     std::deque<TRequest> queue;
-    std::thread thread;
 };

@@ -6,7 +6,6 @@
 #include <QLocale>
 #include <cfenv>
 #include <cmath>
-#include <cstdio>
 
 namespace {
 const QString Section = QStringLiteral("default");
@@ -83,16 +82,15 @@ double PriceSettings::RoundHalfEven(double value)
 
 QString PriceSettings::FormatPrice(double value) const
 {
-    char buf[64];
+    // asprintf grows with the text: a fixed buffer would cut a huge price (a negative one from a
+    // file passes every range check) into the digits of another number.
     if (PriceFormat == QStringLiteral("%d")) {
         double r = RoundHalfEven(value);
-        std::snprintf(buf, sizeof buf, "%.0f", r == 0 ? 0.0 : r); // no "-0", no overflow
-        return QString::fromLatin1(buf);
+        return QString::asprintf("%.0f", r == 0 ? 0.0 : r); // no "-0", no integer overflow
     }
     if (PriceFormat.isEmpty()) // unknown decimal count: show the number rather than lose it
         return TIniFile::FloatToText(value);
-    std::snprintf(buf, sizeof buf, PriceFormat.toLatin1().constData(), value);
-    QString text = QString::fromLatin1(buf);
+    QString text = QString::asprintf(PriceFormat.toLatin1().constData(), value);
     text.replace(u'.', DecimalSeparator());
     return text;
 }

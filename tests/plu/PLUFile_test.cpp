@@ -142,6 +142,16 @@ TEST_F(PLUFileTest, LoadedPricesFollowTheMode)
     ReadPLUFile(Path("a.SLX"), table);
     EXPECT_EQ(table.Cell(1, 5), "0.00");
     EXPECT_EQ(table.Cell(1, 3), "12.50");
+
+    // A huge negative price passes the range checks; it must show whole, not as other digits.
+    WriteAll(Path("a.SLX"), "-1e70\tA\r\n");
+    for (TPriceModeIndex mode : {pmDecimal0, pmDecimal2Yes}) {
+        UseMode(mode);
+        ReadPLUFile(Path("a.SLX"), table);
+        double shown = 0;
+        ASSERT_TRUE(PriceSettings::ParsePrice(table.Cell(1, 1), shown)) << mode;
+        EXPECT_DOUBLE_EQ(shown, -1e70) << mode;
+    }
 }
 
 TEST_F(PLUFileTest, OnlySeventyLinesAreRead)

@@ -123,6 +123,18 @@ TEST_F(Kv8CliTest, DownloadThenUploadGivesBackThePricesAndUnits)
     EXPECT_TRUE(QFile::exists(Path("config.ini"))); // the scale's mode, adopted
 }
 
+TEST_F(Kv8CliTest, UploadedTableIsSavedEvenWhenTheLogCannotBeWritten)
+{
+    ASSERT_TRUE(QDir(dir.path()).mkdir("DEBUG.LOG"));
+
+    const CliRun run = Cli(On({"upload-plu", Path("out.SLX")}));
+
+    EXPECT_EQ(run.exitCode, 2);
+    ASSERT_FALSE(run.errLines.isEmpty());
+    EXPECT_TRUE(run.errLines.last().contains("DEBUG.LOG")) << run.errLines.last().toStdString();
+    EXPECT_EQ(PricesAndUnits(Path("out.SLX")).size(), Map::PLUCount);
+}
+
 TEST_F(Kv8CliTest, SilentScaleExitsWithTheConnectErrorLast)
 {
     WriteFile("in.SLX", "");

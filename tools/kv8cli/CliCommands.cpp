@@ -107,16 +107,20 @@ TCliExit Run(const TCliOptions &options, std::FILE *out, std::FILE *err)
     if (download)
         OnFile(options.File, [&] { ReadPLUFile(options.File, table); });
     const bool done = RunOnPort(link, progress, err, [&] {
-        return download ? DownloadPLU(link, progress, codec, table) : UploadPLU(link, progress, codec, table);
+        if (download)
+            return DownloadPLU(link, progress, codec, table);
+        if (!UploadPLU(link, progress, codec, table))
+            return false;
+        // Saved before the port closes, so a DEBUG.LOG that cannot be written does not cost the
+        // table just read.
+        table.CurrentFileName = QFileInfo(options.File).absoluteFilePath();
+        OnFile(options.File, [&] { WritePLUFile(table.CurrentFileName, table); });
+        return true;
     });
     if (!done) {
         if (progress.Cancelled())
             Print(err, QStringLiteral("Cancelled"));
         return CliExitExchangeFailed;
-    }
-    if (!download) {
-        table.CurrentFileName = QFileInfo(options.File).absoluteFilePath();
-        OnFile(options.File, [&] { WritePLUFile(table.CurrentFileName, table); });
     }
     Print(out, MsgText(download ? Msg::DownloadPLUOK : Msg::UploadPLUOK));
     return CliExitDone;

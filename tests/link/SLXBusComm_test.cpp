@@ -43,6 +43,15 @@ protected:
         QTimer::singleShot(ms, &link, [this] { link.Cancel(); });
     }
 
+    /// Reopens the link on a peer of one case, which answers with replies.
+    void OpenOn(TPtyPeer &casePeer, const std::vector<TPeerReply> &replies, std::uint8_t retryCount)
+    {
+        casePeer.RespondWith(replies);
+        link.SetCommName(casePeer.DevicePath());
+        link.SetPortOpen(true);
+        link.RetryCount = retryCount;
+    }
+
     int Sent() const { return static_cast<int>(peer.Requests().size()); }
 
     QByteArray LogFile() const
@@ -139,10 +148,7 @@ TEST_F(LinkTest, RetransmitsOnRejectionTimeOutAndStrayBytes)
     for (const RetryCase &c : cases) {
         SCOPED_TRACE(c.name);
         TPtyPeer casePeer;
-        casePeer.RespondWith(c.replies);
-        link.SetCommName(casePeer.DevicePath());
-        link.SetPortOpen(true);
-        link.RetryCount = c.retryCount;
+        OpenOn(casePeer, c.replies, c.retryCount);
         EXPECT_EQ(link.SendCommand(CmdStart, 0, 0, 0), c.result);
         EXPECT_EQ(static_cast<int>(casePeer.Requests().size()), c.transmissions);
         link.SetPortOpen(false);
@@ -181,10 +187,7 @@ TEST_F(LinkTest, ReadsDataRepliesAndRetriesCorruptOnes)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         TPtyPeer casePeer;
-        casePeer.RespondWith(c.replies);
-        link.SetCommName(casePeer.DevicePath());
-        link.SetPortOpen(true);
-        link.RetryCount = c.retryCount;
+        OpenOn(casePeer, c.replies, c.retryCount);
         link.DataBuffer[0] = link.DataBuffer[1] = 0xEE;
         EXPECT_EQ(link.ReadBlock(CmdRead, 0x92, 0x0020, 2), c.result);
         EXPECT_EQ(Frame(link.DataBuffer, 2), Bytes(c.data));
@@ -239,10 +242,7 @@ TEST_F(LinkTest, FrameModeRepliesAndShortFrames)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         TPtyPeer casePeer;
-        casePeer.RespondWith(c.replies);
-        link.SetCommName(casePeer.DevicePath());
-        link.SetPortOpen(true);
-        link.RetryCount = c.retryCount;
+        OpenOn(casePeer, c.replies, c.retryCount);
         link.ShortFrame = false;
         link.FrameMode = true;
         EXPECT_TRUE(link.SendCommand(CmdPoll, 0, 0, 0));

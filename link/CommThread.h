@@ -14,7 +14,9 @@ class TCommThread
 public:
     /// device and closeSignal (an eventfd) stay valid until Join returns; notices go to receiver.
     TCommThread(const TSerialDevice &device, int closeSignal, QObject *receiver);
-    virtual ~TCommThread(); ///< joins
+    /// Joins. A derived thread whose Run uses its own members joins in its own destructor
+    /// first, as they are gone by the time this one runs.
+    virtual ~TCommThread();
     TCommThread(const TCommThread &) = delete;
     TCommThread &operator=(const TCommThread &) = delete;
 

@@ -26,8 +26,8 @@ IDialogs *SetDialogs(IDialogs *dialogs)
 
 void ShowErrorBox(const QString &text)
 {
-    Dialogs().MessageBox(QApplication::activeWindow(), TMsgDlgType::Error, QStringLiteral("KV8 Manager"), text,
-                         mbOK);
+    Dialogs().MessageBox(QApplication::activeWindow(), TMsgDlgType::Error, QStringLiteral("KV8 Manager"),
+                         text, mbOK);
 }
 
 void ShowErrorMessage(QWidget *parent, const QString &text)

@@ -8,7 +8,8 @@ namespace {
 // The top-left fixed cell: a header face with its text.
 class TFixedCorner : public QWidget {
 public:
-    TFixedCorner(std::function<QString()> textOf, QWidget *parent) : QWidget(parent), textOf(std::move(textOf))
+    TFixedCorner(std::function<QString()> textOf, QWidget *parent)
+        : QWidget(parent), textOf(std::move(textOf))
     {
     }
 

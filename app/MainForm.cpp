@@ -145,7 +145,7 @@ void TMainForm::ApplyLanguageFile()
 {
     QList<QWidget *> windows{this};
     for (QWidget *w : std::initializer_list<QWidget *>{others.ProgressForm, others.AboutBox, others.frmPara,
-                                                      others.frmHeadMessage})
+                                                       others.frmHeadMessage})
         if (w != nullptr)
             windows << w;
     ApplyLanguageTexts(languageFilePath, windows);

@@ -122,4 +122,3 @@ void TMainForm::Pricedecimal3Yes1Click()
 {
     ChoosePriceMode(pmDecimal3Yes);
 }
-

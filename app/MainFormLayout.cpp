@@ -18,8 +18,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSplitter>
-#include <QStyle>
 #include <QStandardItemModel>
+#include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -29,7 +29,8 @@ QAction *TMainForm::NewAction(const char *name, const QString &caption, THandler
 {
     auto *action = new QAction(caption, this);
     action->setObjectName(QString::fromLatin1(name));
-    connect(action, &QAction::triggered, this, [this, handler] { RunCommand([this, handler] { (this->*handler)(); }); });
+    connect(action, &QAction::triggered, this,
+            [this, handler] { RunCommand([this, handler] { (this->*handler)(); }); });
     return action;
 }
 
@@ -58,8 +59,8 @@ void TMainForm::CreateActions()
     SaveasItem = NewAction("SaveasItem", QStringLiteral("Save &as..."), &TMainForm::SaveasItemClick);
     N1 = NewSeparator("N1");
     PrintItem = NewAction("PrintItem", QStringLiteral("Print..."), &TMainForm::PrintItemClick);
-    PrintKeySheetItem =
-        NewAction("PrintKeySheetItem", QStringLiteral("&Print key sheet"), &TMainForm::PrintKeySheetItemClick);
+    PrintKeySheetItem = NewAction("PrintKeySheetItem", QStringLiteral("&Print key sheet"),
+                                  &TMainForm::PrintKeySheetItemClick);
     N2 = NewSeparator("N2");
     ExitItem = NewAction("ExitItem", QStringLiteral("E&xit"), &TMainForm::ExitItemClick);
 
@@ -68,13 +69,16 @@ void TMainForm::CreateActions()
     UploadItem = NewAction("UploadItem", QStringLiteral("&Upload PLU"), &TMainForm::UploadItemClick);
     UploadItem->setShortcut(Qt::Key_F8);
     N3 = NewSeparator("N3");
-    HeadMessageItem = NewAction("HeadMessageItem", QStringLiteral("HeadMessage"), &TMainForm::HeadMessageItemClick);
+    HeadMessageItem =
+        NewAction("HeadMessageItem", QStringLiteral("HeadMessage"), &TMainForm::HeadMessageItemClick);
     N4 = NewSeparator("N4");
     KV8Param1 = NewAction("KV8Param1", QStringLiteral("System Option"), &TMainForm::KV8Param1Click);
     N5 = NewSeparator("N5");
-    SaleReportItem = NewAction("SaleReportItem", QStringLiteral("&Sale report"), &TMainForm::SaleReportItemClick);
+    SaleReportItem =
+        NewAction("SaleReportItem", QStringLiteral("&Sale report"), &TMainForm::SaleReportItemClick);
     SaleReportItem->setShortcut(Qt::Key_F7);
-    GetAllValueItem = NewAction("GetAllValueItem", QStringLiteral("Get AllValue"), &TMainForm::GetAllValueItemClick);
+    GetAllValueItem =
+        NewAction("GetAllValueItem", QStringLiteral("Get AllValue"), &TMainForm::GetAllValueItemClick);
     GetAllValueItem->setShortcut(Qt::Key_F8);
     SetActionHint(GetAllValueItem, QStringLiteral("Get AllValue"));
     // Shown when the window is first shown; the parameter editor only by its hidden key chord.
@@ -89,7 +93,8 @@ void TMainForm::CreateActions()
     for (QAction *item : {ChineseItem, EnglishItem, SpanishItem}) {
         item->setObjectName(QString::fromLatin1(languageNames[i++]));
         item->setCheckable(true);
-        connect(item, &QAction::triggered, this, [this, item] { RunCommand([this, item] { LanguageItemClick(item); }); });
+        connect(item, &QAction::triggered, this,
+                [this, item] { RunCommand([this, item] { LanguageItemClick(item); }); });
     }
     ContentsItem = new QAction(QStringLiteral("&Contents"), this);
     ContentsItem->setObjectName(QStringLiteral("ContentsItem"));
@@ -100,10 +105,11 @@ void TMainForm::CreateActions()
 void TMainForm::CreateMenus()
 {
     QMenu *fileMenu = NewMenu("File1", QStringLiteral("&File"));
-    fileMenu->addActions({NewItem, OpenItem, SaveItem, SaveasItem, N1, PrintItem, PrintKeySheetItem, N2, ExitItem});
+    fileMenu->addActions(
+        {NewItem, OpenItem, SaveItem, SaveasItem, N1, PrintItem, PrintKeySheetItem, N2, ExitItem});
     QMenu *commMenu = NewMenu("Communication1", QStringLiteral("&Communication"));
-    commMenu->addActions({DownloadItem, UploadItem, N3, HeadMessageItem, N4, KV8Param1, N5, SaleReportItem,
-                          GetAllValueItem});
+    commMenu->addActions(
+        {DownloadItem, UploadItem, N3, HeadMessageItem, N4, KV8Param1, N5, SaleReportItem, GetAllValueItem});
     LanguageMenu = NewMenu("Language1", QStringLiteral("Language"));
     LanguageMenu->addActions({ChineseItem, EnglishItem, SpanishItem});
     LanguageMenu->menuAction()->setVisible(false);
@@ -126,24 +132,31 @@ QToolButton *TMainForm::NewDropDownButton(const char *name, QMenu *menu, int wid
 
 void TMainForm::CreateToolBar()
 {
-    auto iconButton = [this](const char *name, QStyle::StandardPixmap pixmap, const QString &hint, THandler handler) {
+    auto iconButton = [this](const char *name, QStyle::StandardPixmap pixmap, const QString &hint,
+                             THandler handler) {
         QAction *action = NewAction(name, QString(), handler);
         action->setIcon(style()->standardIcon(pixmap));
         SetActionHint(action, hint);
         return action;
     };
     NewBtn = iconButton("NewBtn", QStyle::SP_FileIcon, QStringLiteral("New"), &TMainForm::NewItemClick);
-    OpenBtn = iconButton("OpenBtn", QStyle::SP_DialogOpenButton, QStringLiteral("Open"), &TMainForm::OpenItemClick);
-    SaveBtn = iconButton("SaveBtn", QStyle::SP_DialogSaveButton, QStringLiteral("Save"), &TMainForm::SaveItemClick);
+    OpenBtn =
+        iconButton("OpenBtn", QStyle::SP_DialogOpenButton, QStringLiteral("Open"), &TMainForm::OpenItemClick);
+    SaveBtn =
+        iconButton("SaveBtn", QStyle::SP_DialogSaveButton, QStringLiteral("Save"), &TMainForm::SaveItemClick);
     DownloadBtn = iconButton("DownloadBtn", QStyle::SP_ArrowDown, QStringLiteral("Download PLU"),
                              &TMainForm::DownloadItemClick);
-    UploadBtn = iconButton("UploadBtn", QStyle::SP_ArrowUp, QStringLiteral("Upload PLU"), &TMainForm::UploadItemClick);
+    UploadBtn = iconButton("UploadBtn", QStyle::SP_ArrowUp, QStringLiteral("Upload PLU"),
+                           &TMainForm::UploadItemClick);
     SaleBtn = iconButton("SaleBtn", QStyle::SP_FileDialogDetailedView, QStringLiteral("Sale report"),
                          &TMainForm::SaleReportItemClick);
     SaleBtn->setVisible(false);
-    ExitBtn = iconButton("ExitBtn", QStyle::SP_DialogCloseButton, QStringLiteral("Exit"), &TMainForm::ExitItemClick);
-    ToolbarButton972 = NewAction("ToolbarButton972", QStringLiteral("OpenPort"), &TMainForm::ToolbarButton972Click);
-    ToolbarButton973 = NewAction("ToolbarButton973", QStringLiteral("ClosePort"), &TMainForm::ToolbarButton973Click);
+    ExitBtn = iconButton("ExitBtn", QStyle::SP_DialogCloseButton, QStringLiteral("Exit"),
+                         &TMainForm::ExitItemClick);
+    ToolbarButton972 =
+        NewAction("ToolbarButton972", QStringLiteral("OpenPort"), &TMainForm::ToolbarButton972Click);
+    ToolbarButton973 =
+        NewAction("ToolbarButton973", QStringLiteral("ClosePort"), &TMainForm::ToolbarButton973Click);
 
     ComMenu = new QMenu(this);
     ComMenu->setObjectName(QStringLiteral("ComMenu"));
@@ -157,7 +170,8 @@ void TMainForm::CreateToolBar()
     for (int rate : {2400, 9600}) {
         QAction *item = BaudMenu->addAction(QStringLiteral("%1bps").arg(rate));
         item->setObjectName(QStringLiteral("Baud%1Item").arg(rate));
-        connect(item, &QAction::triggered, this, [this, rate] { RunCommand([this, rate] { BaudItemClick(rate); }); });
+        connect(item, &QAction::triggered, this,
+                [this, rate] { RunCommand([this, rate] { BaudItemClick(rate); }); });
     }
     CommBtn = NewDropDownButton("CommBtn", ComMenu, 60);
     BaudRateBtn = NewDropDownButton("BaudRateBtn", BaudMenu, 63);
@@ -206,9 +220,10 @@ void TMainForm::CreateRightPanel(QSplitter *splitter)
     auto *layout = new QVBoxLayout(RightPanel);
     layout->setContentsMargins(0, 0, 0, 0);
 
-    StringGrid2 = new TFixedGridView([](int section) { return LiveGridTitles().at(static_cast<size_t>(section) + 1); },
-                                     [](int section) { return QString::number(section + 1); },
-                                     [] { return LiveGridTitles().at(0); }, RightPanel);
+    StringGrid2 =
+        new TFixedGridView([](int section) { return LiveGridTitles().at(static_cast<size_t>(section) + 1); },
+                           [](int section) { return QString::number(section + 1); },
+                           [] { return LiveGridTitles().at(0); }, RightPanel);
     StringGrid2->setObjectName(QStringLiteral("StringGrid2"));
     StringGrid2->setModel(new QStandardItemModel(1, 3, StringGrid2));
     StringGrid2->SetFixedSizes(75, 24);
@@ -244,9 +259,9 @@ void TMainForm::CreateHeaderButtons()
     PriceDecimalMenu = new QMenu(this);
     PriceDecimalMenu->setObjectName(QStringLiteral("PriceDecimalMenu"));
     // Names and captions come from the mode table; the handlers follow its order.
-    const THandler handlers[] = {&TMainForm::Pricedecimal11Click, &TMainForm::Pricedecimal01Click,
+    const THandler handlers[] = {&TMainForm::Pricedecimal11Click,   &TMainForm::Pricedecimal01Click,
                                  &TMainForm::Pricedecimal2No1Click, &TMainForm::Pricedecimal21Click,
-                                 &TMainForm::Pricedecimal02Click, &TMainForm::Pricedecimal3Yes1Click};
+                                 &TMainForm::Pricedecimal02Click,   &TMainForm::Pricedecimal3Yes1Click};
     static_assert(std::size(handlers) == pmDecimal3Yes + 1);
     for (size_t i = 0; i < std::size(handlers); ++i) {
         const TPriceMode &mode = PriceModes().at(i);

@@ -19,7 +19,10 @@ constexpr int RowHeight = 19;
 // Every change of the current cell, by mouse, key or code, is put to the grid first.
 class TPLUGridSelection : public QItemSelectionModel {
 public:
-    TPLUGridSelection(QAbstractItemModel *model, TPLUGrid *grid) : QItemSelectionModel(model, grid), grid(grid) {}
+    TPLUGridSelection(QAbstractItemModel *model, TPLUGrid *grid)
+        : QItemSelectionModel(model, grid), grid(grid)
+    {
+    }
 
     void setCurrentIndex(const QModelIndex &index, QItemSelectionModel::SelectionFlags command) override
     {
@@ -62,7 +65,8 @@ TPLUGrid::TPLUGrid(TPLUTable &table, QWidget *parent)
     setTabKeyNavigation(true);
     selectionModel()->setCurrentIndex(model->index(0, 0), QItemSelectionModel::ClearAndSelect);
 
-    ColumnHeader()->SetSectionPainted([this](int section, const QRect &rect) { StringGrid1DrawCell(section, rect); });
+    ColumnHeader()->SetSectionPainted(
+        [this](int section, const QRect &rect) { StringGrid1DrawCell(section, rect); });
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] {
         HideScrolledHeaderButtons();
         PlaceUnitChooser();

@@ -9,7 +9,8 @@
 
 int TPLUGrid::Col() const
 {
-    return currentIndex().isValid() ? TPLUGridModel::GridColumn(currentIndex().column()) : TPLUTable::PriceCol;
+    return currentIndex().isValid() ? TPLUGridModel::GridColumn(currentIndex().column())
+                                    : TPLUTable::PriceCol;
 }
 
 int TPLUGrid::Row() const

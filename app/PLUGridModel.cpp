@@ -8,9 +8,8 @@ TPLUGridModel::TPLUGridModel(TPLUTable &table, QObject *parent) : QAbstractTable
         const QModelIndex cell = index(row - 1, ModelColumn(col));
         emit dataChanged(cell, cell);
     });
-    connect(&table, &TPLUTable::TableReset, this, [this] {
-        emit dataChanged(index(0, 0), index(TPLUTable::RowCount - 1, 2));
-    });
+    connect(&table, &TPLUTable::TableReset, this,
+            [this] { emit dataChanged(index(0, 0), index(TPLUTable::RowCount - 1, 2)); });
 }
 
 int TPLUGridModel::rowCount(const QModelIndex &parent) const

@@ -36,8 +36,8 @@ TProgressForm::TProgressForm(QWidget *mainWindow, TSLXBusComm *link) : mainWindo
     CreateLayout();
 }
 
-QLabel *TProgressForm::AddBox(int y, const QString &caption, const QString &valueName,
-                              int valueLeft, int valuePixels)
+QLabel *TProgressForm::AddBox(int y, const QString &caption, const QString &valueName, int valueLeft,
+                              int valuePixels)
 {
     auto *box = new QFrame(this);
     box->setFrameStyle(QFrame::Panel | QFrame::Sunken);

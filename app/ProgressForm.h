@@ -41,8 +41,7 @@ protected:
 
 private:
     void CreateLayout();
-    QLabel *AddBox(int y, const QString &caption, const QString &valueName, int valueLeft,
-                   int valuePixels);
+    QLabel *AddBox(int y, const QString &caption, const QString &valueName, int valueLeft, int valuePixels);
     void SetStatusColour(const QColor &colour);
 
     QWidget *mainWindow;

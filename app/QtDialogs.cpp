@@ -12,10 +12,14 @@ namespace {
 QMessageBox::Icon IconOf(TMsgDlgType type)
 {
     switch (type) {
-    case TMsgDlgType::Information: return QMessageBox::Information;
-    case TMsgDlgType::Error: return QMessageBox::Critical;
-    case TMsgDlgType::Warning: return QMessageBox::Warning;
-    case TMsgDlgType::Confirmation: return QMessageBox::Question;
+    case TMsgDlgType::Information:
+        return QMessageBox::Information;
+    case TMsgDlgType::Error:
+        return QMessageBox::Critical;
+    case TMsgDlgType::Warning:
+        return QMessageBox::Warning;
+    case TMsgDlgType::Confirmation:
+        return QMessageBox::Question;
     }
     return QMessageBox::NoIcon;
 }
@@ -71,10 +75,14 @@ TModalResult TQtDialogs::MessageBox(QWidget *parent, TMsgDlgType type, const QSt
         box.addButton(QMessageBox::Ok);
     box.exec();
     switch (box.standardButton(box.clickedButton())) {
-    case QMessageBox::Yes: return TModalResult::Yes;
-    case QMessageBox::No: return TModalResult::No;
-    case QMessageBox::Ok: return TModalResult::OK;
-    default: return (buttons & mbCancel) ? TModalResult::Cancel : TModalResult::OK;
+    case QMessageBox::Yes:
+        return TModalResult::Yes;
+    case QMessageBox::No:
+        return TModalResult::No;
+    case QMessageBox::Ok:
+        return TModalResult::OK;
+    default:
+        return (buttons & mbCancel) ? TModalResult::Cancel : TModalResult::OK;
     }
 }
 

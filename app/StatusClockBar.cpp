@@ -22,8 +22,9 @@ QLabel *NewPanel(QStatusBar *bar, const QString &text, int width)
 
 TStatusClockBar::TStatusClockBar(QWidget *parent)
     : QStatusBar(parent), capsLabel(NewPanel(this, QStringLiteral("CAPS"), 44)),
-      numLabel(NewPanel(this, QStringLiteral("NUM"), 44)), scrollLabel(NewPanel(this, QStringLiteral("SCRL"), 44)),
-      clockLabel(NewPanel(this, QString(), 70)), timer(new QTimer(this))
+      numLabel(NewPanel(this, QStringLiteral("NUM"), 44)),
+      scrollLabel(NewPanel(this, QStringLiteral("SCRL"), 44)), clockLabel(NewPanel(this, QString(), 70)),
+      timer(new QTimer(this))
 {
     setObjectName(QStringLiteral("Status1"));
     setFixedHeight(19);

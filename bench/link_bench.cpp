@@ -17,8 +17,7 @@
 
 using namespace ScaleMemoryMap;
 
-namespace
-{
+namespace {
 
 constexpr std::uint32_t Baud = 9600;
 constexpr int BitsPerByte = 10;

@@ -40,7 +40,8 @@ RunResult Download(ScaleSimulator &sim, const QString &dir, const QString &file)
     const std::uint64_t before = sim.BytesReceived() + sim.BytesSent();
     QProcess cli;
     cli.setProgram(QStringLiteral(KV8_BINARY_DIR "/kv8cli"));
-    cli.setArguments({"--dir", dir, "--port", sim.DevicePath(), "--baud", QString::number(Baud), "download-plu", file});
+    cli.setArguments(
+        {"--dir", dir, "--port", sim.DevicePath(), "--baud", QString::number(Baud), "download-plu", file});
     const auto start = std::chrono::steady_clock::now();
     cli.start();
     const bool finished = cli.waitForFinished(60000);

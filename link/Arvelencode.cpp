@@ -3,8 +3,8 @@
 #include "platform/GbkText.h"
 
 #include <QDate>
-#include <QTime>
 #include <QLocale>
+#include <QTime>
 #include <bit>
 #include <cmath>
 #include <limits>
@@ -337,12 +337,24 @@ bool TArvelencode::EncodeByKind(std::uint8_t kind, const QVariant &value, TBuffe
     bool ok = false;
     try {
         switch (kind) {
-        case fkHex: ok = EncodeHex(value, buffer, width, position); break;
-        case fkFilledHex: ok = EncodeFilledHex(value, buffer, width, position); break;
-        case fkScaled: ok = EncodeScaled(value, buffer, decimals, width, position); break;
-        case fkText: ok = EncodeText(value, buffer, width, position); break;
-        case fkReserved: ok = EncodeNothing(value, buffer, decimals, width, position); break;
-        default: ok = false; break;
+        case fkHex:
+            ok = EncodeHex(value, buffer, width, position);
+            break;
+        case fkFilledHex:
+            ok = EncodeFilledHex(value, buffer, width, position);
+            break;
+        case fkScaled:
+            ok = EncodeScaled(value, buffer, decimals, width, position);
+            break;
+        case fkText:
+            ok = EncodeText(value, buffer, width, position);
+            break;
+        case fkReserved:
+            ok = EncodeNothing(value, buffer, decimals, width, position);
+            break;
+        default:
+            ok = false;
+            break;
         }
     } catch (...) {
         ok = false; // an encoder's error is a failed field, never the caller's exception

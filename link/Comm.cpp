@@ -12,8 +12,7 @@
 #include <thread>
 #include <unistd.h>
 
-namespace
-{
+namespace {
 
 constexpr std::size_t QueueSize = 4096;
 constexpr auto SettingsPause = std::chrono::milliseconds(5);

@@ -34,8 +34,7 @@ using TModemStateChangeEvent = std::function<void(TComm *sender, std::uint32_t m
 using TNotifyEvent = std::function<void(TComm *sender)>;
 using TSendDataEmptyEvent = TNotifyEvent;
 
-class TComm : public QObject
-{
+class TComm : public QObject {
     Q_OBJECT
 public:
     explicit TComm(QObject *owner = nullptr);

@@ -5,10 +5,8 @@
 #include <QHash>
 #include <mutex>
 
-namespace CommDevices
-{
-namespace
-{
+namespace CommDevices {
+namespace {
 
 struct TState {
     std::mutex lock;

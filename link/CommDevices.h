@@ -6,8 +6,7 @@
 
 #include <QString>
 
-namespace CommDevices
-{
+namespace CommDevices {
 
 /// The folder holding SLX.CFG, ending with a path separator; empty reads no file.
 void SetConfigDir(const QString &dirWithTrailingSlash);

@@ -26,8 +26,7 @@ enum TCommLineError : std::uint32_t {
     LineErrorBreak = 0x10,
 };
 
-class TCommNotice : public QEvent
-{
+class TCommNotice : public QEvent {
 public:
     /// The one event type every notice uses.
     static QEvent::Type NoticeType();

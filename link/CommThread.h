@@ -9,8 +9,7 @@
 class QObject;
 class TSerialDevice;
 
-class TCommThread
-{
+class TCommThread {
 public:
     /// device and closeSignal (an eventfd) stay valid until Join returns; notices go to receiver.
     TCommThread(const TSerialDevice &device, int closeSignal, QObject *receiver);

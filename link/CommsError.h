@@ -7,8 +7,7 @@
 #include <string>
 #include <utility>
 
-class ECommsError : public std::exception
-{
+class ECommsError : public std::exception {
 public:
     explicit ECommsError(std::string message) : message(std::move(message)) {}
     const char *what() const noexcept override { return message.c_str(); }

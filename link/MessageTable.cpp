@@ -68,11 +68,12 @@ QString MessageTable::Key(Msg id)
 
 const std::array<Msg, 21> &MessageTable::KeyedInReadOrder()
 {
-    static const std::array<Msg, 21> order = {
-        Msg::Connect,     Msg::ConnectError,    Msg::Disconnect,     Msg::DisconnectError, Msg::DownloadPLU,
-        Msg::DownloadPLUError, Msg::DownloadPLUOK, Msg::UploadPLU,    Msg::UploadPLUError,  Msg::UploadPLUOK,
-        Msg::SaleReport,  Msg::SaleReportError, Msg::NotWeightState, Msg::Save,            Msg::Range,
-        Msg::StableError, Msg::LiftedError,     Msg::OverError,      Msg::ProtocolError,   Msg::PrintHint,
-        Msg::PrintMsg};
+    static const std::array<Msg, 21> order = {Msg::Connect,         Msg::ConnectError, Msg::Disconnect,
+                                              Msg::DisconnectError, Msg::DownloadPLU,  Msg::DownloadPLUError,
+                                              Msg::DownloadPLUOK,   Msg::UploadPLU,    Msg::UploadPLUError,
+                                              Msg::UploadPLUOK,     Msg::SaleReport,   Msg::SaleReportError,
+                                              Msg::NotWeightState,  Msg::Save,         Msg::Range,
+                                              Msg::StableError,     Msg::LiftedError,  Msg::OverError,
+                                              Msg::ProtocolError,   Msg::PrintHint,    Msg::PrintMsg};
     return order;
 }

@@ -12,8 +12,7 @@
 
 struct TSerialLineCounters;
 
-class TReadThread : public TCommThread
-{
+class TReadThread : public TCommThread {
 public:
     using TCommThread::TCommThread;
     ~TReadThread() override; ///< joins before the buffer goes

@@ -8,12 +8,10 @@
 
 using namespace ScaleMemoryMap;
 
-namespace
-{
+namespace {
 
 /// Marks the link busy for one exchange.
-class TBusyScope
-{
+class TBusyScope {
 public:
     explicit TBusyScope(bool &busy) : busy(busy) { busy = true; }
     ~TBusyScope() { busy = false; }

@@ -27,8 +27,7 @@ enum class TReplyCode : std::int8_t {
     ReplyCancelled = -3,
 };
 
-class TSLXBusComm : public QObject
-{
+class TSLXBusComm : public QObject {
     Q_OBJECT
 public:
     explicit TSLXBusComm(QObject *owner = nullptr);

@@ -10,8 +10,7 @@
 
 using namespace ScaleMemoryMap;
 
-namespace
-{
+namespace {
 
 constexpr int ReceiveBufferSize = 64;
 constexpr std::int32_t CompletedReceiveCount = 32;

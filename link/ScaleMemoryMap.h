@@ -34,8 +34,8 @@ constexpr std::uint8_t OldVariantId = 0xAA;
 
 /// Price decimal byte: low four bits hold the price decimal code.
 constexpr std::uint8_t PriceDecimalRam = 0x83;
-constexpr std::uint16_t PriceDecimalEeprom = 185;   // plain map
-constexpr std::uint16_t PriceDecimalEepromOld = 3;  // OLD map, and always for the sale report
+constexpr std::uint16_t PriceDecimalEeprom = 185;  // plain map
+constexpr std::uint16_t PriceDecimalEepromOld = 3; // OLD map, and always for the sale report
 constexpr Location PriceDecimalByte(bool oldVariant)
 {
     return {PriceDecimalRam, oldVariant ? PriceDecimalEepromOld : PriceDecimalEeprom, 1};

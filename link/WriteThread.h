@@ -11,8 +11,7 @@
 #include <memory>
 #include <mutex>
 
-class TWriteThread : public TCommThread
-{
+class TWriteThread : public TCommThread {
 public:
     using TCommThread::TCommThread;
     ~TWriteThread() override; ///< joins, releases any blocks still queued

@@ -118,7 +118,8 @@ QString TIniFile::ReadString(const QString &section, const QString &key, const Q
     SplitKeyLine(lines[static_cast<size_t>(k)], name, value);
     value = value.trimmed();
     // As on the platform the files come from, matching quotes keep blanks at the ends of a value.
-    if (value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'') && value.back() == value.front())
+    if (value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'') &&
+        value.back() == value.front())
         value = value.mid(1, value.size() - 2);
     return value;
 }

@@ -54,8 +54,7 @@ enum class TSerialOpenResult : std::uint8_t {
     NotCharDevice, ///< the name opened something that is not a character device
 };
 
-class TSerialDevice
-{
+class TSerialDevice {
 public:
     TSerialDevice() = default;
     ~TSerialDevice(); ///< closes the device

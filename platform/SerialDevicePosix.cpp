@@ -12,8 +12,7 @@
 #include <termios.h>
 #include <unistd.h>
 
-namespace
-{
+namespace {
 
 struct TSpeed {
     std::uint32_t Rate;
@@ -98,8 +97,7 @@ TSerialOpenResult TSerialDevice::Open(const QString &path)
     int handle = ::open(name.constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (handle < 0)
         return TSerialOpenResult::Failed;
-    struct stat st {
-    };
+    struct stat st {};
     if (::fstat(handle, &st) != 0 || !S_ISCHR(st.st_mode)) {
         ::close(handle);
         return TSerialOpenResult::NotCharDevice;

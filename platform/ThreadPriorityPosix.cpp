@@ -5,8 +5,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
-namespace ThreadPriority
-{
+namespace ThreadPriority {
 
 void RaiseCurrentThread(int steps)
 {

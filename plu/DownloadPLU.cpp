@@ -52,8 +52,8 @@ bool WritePLUs(TTransferSteps &steps, TArvelencode &codec, const TPLUTable &tabl
 bool RunDownload(TTransferSteps &steps, TArvelencode &codec, const TPLUTable &table)
 {
     steps.Progress().SetStatus(MsgText(Msg::Connect), false);
-    return steps.Connect() && steps.ReadIdentification() && steps.Connect() && SetPriceDecimalCode(steps)
-           && steps.ReadStamp() && WritePLUs(steps, codec, table) && steps.WriteStamp() && steps.Finish();
+    return steps.Connect() && steps.ReadIdentification() && steps.Connect() && SetPriceDecimalCode(steps) &&
+           steps.ReadStamp() && WritePLUs(steps, codec, table) && steps.WriteStamp() && steps.Finish();
 }
 
 } // namespace

@@ -27,11 +27,16 @@ bool TPLUGridRules::PriceKeyAllowed(QChar key, const QString &cellText, bool has
     const PriceSettings &prices = Prices();
     bool allowed = true;
     switch (prices.Options.PriceDecimal) {
-    case 0: allowed = IsDigit(key); break;
+    case 0:
+        allowed = IsDigit(key);
+        break;
     case 1:
     case 2:
-    case 3: allowed = IsDigit(key) || key == PriceSettings::DecimalSeparator(); break;
-    default: break;
+    case 3:
+        allowed = IsDigit(key) || key == PriceSettings::DecimalSeparator();
+        break;
+    default:
+        break;
     }
     if (cellText.size() >= prices.Options.PriceLength)
         return allowed && hasSelection;

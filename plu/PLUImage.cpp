@@ -14,9 +14,12 @@ constexpr double Int64Limit = 9223372036854775808.0; // 2^63
 std::uint8_t UnitCode(int unitIndex, std::uint8_t previousCode)
 {
     switch (unitIndex) {
-    case 0: return UnitCodeKg;
-    case 1: return UnitCodePzs;
-    default: return previousCode;
+    case 0:
+        return UnitCodeKg;
+    case 1:
+        return UnitCodePzs;
+    default:
+        return previousCode;
     }
 }
 
@@ -31,13 +34,15 @@ std::uint32_t ScaledPrice(const QString &priceText)
     return static_cast<std::uint32_t>(static_cast<std::int64_t>(n));
 }
 
-bool Build(TArvelencode &codec, std::span<std::uint8_t> buffer, const QString &priceText, std::uint8_t unitCode)
+bool Build(TArvelencode &codec, std::span<std::uint8_t> buffer, const QString &priceText,
+           std::uint8_t unitCode)
 {
     if (buffer.size() < static_cast<size_t>(Length))
         return false;
     buffer[0] = unitCode;
     int position = 1;
-    return codec.EncodeField(fkScaled, QVariant::fromValue<quint32>(ScaledPrice(priceText)), buffer, position, 3, 0);
+    return codec.EncodeField(fkScaled, QVariant::fromValue<quint32>(ScaledPrice(priceText)), buffer, position,
+                             3, 0);
 }
 
 bool BuildRow(TArvelencode &codec, const TPLUTable &table, int row, std::span<std::uint8_t> buffer,

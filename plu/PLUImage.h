@@ -30,7 +30,8 @@ std::uint32_t ScaledPrice(const QString &priceText);
 /// Writes the image into buffer[0..3]: the unit code, then ScaledPrice through
 /// EncodeField(fkScaled, position 1, width 3, 0 decimals), which keeps the leading six
 /// hexadecimal digits of a number above 0xFFFFFF. Returns EncodeField's result.
-bool Build(TArvelencode &codec, std::span<std::uint8_t> buffer, const QString &priceText, std::uint8_t unitCode);
+bool Build(TArvelencode &codec, std::span<std::uint8_t> buffer, const QString &priceText,
+           std::uint8_t unitCode);
 
 /// Builds the image of PLU row from StringGrid1's price text and its UnitIndex; unitCode holds
 /// the previous PLU's code on entry and this one's on return.

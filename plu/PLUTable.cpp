@@ -47,11 +47,16 @@ QString TPLUTable::Cell(int col, int row) const
         return {};
     const Row &r = rows[static_cast<size_t>(row)];
     switch (col) {
-    case 0: return QStringLiteral("U") + QString::number(row);
-    case PriceCol: return r.price;
-    case NameCol: return r.name;
-    case UnitCol: return r.unit;
-    default: return {};
+    case 0:
+        return QStringLiteral("U") + QString::number(row);
+    case PriceCol:
+        return r.price;
+    case NameCol:
+        return r.name;
+    case UnitCol:
+        return r.unit;
+    default:
+        return {};
     }
 }
 
@@ -60,7 +65,10 @@ void TPLUTable::SetCell(int col, int row, const QString &text)
     if (!ValidRow(row))
         return;
     Row &r = rows[static_cast<size_t>(row)];
-    QString *target = col == PriceCol ? &r.price : col == NameCol ? &r.name : col == UnitCol ? &r.unit : nullptr;
+    QString *target = col == PriceCol  ? &r.price
+                      : col == NameCol ? &r.name
+                      : col == UnitCol ? &r.unit
+                                       : nullptr;
     if (target == nullptr || *target == text)
         return;
     *target = text;

@@ -62,11 +62,21 @@ void PriceSettings::SavePriceOptions() const
 void PriceSettings::UpdatePriceFormat()
 {
     switch (Options.PriceDecimal) {
-    case 0: PriceFormat = QStringLiteral("%d"); break;
-    case 1: PriceFormat = QStringLiteral("%.1f"); break;
-    case 2: PriceFormat = QStringLiteral("%.2f"); break;
-    case 3: PriceFormat = QStringLiteral("%.3f"); break;
-    default: PriceFormat.clear(); break;
+    case 0:
+        PriceFormat = QStringLiteral("%d");
+        break;
+    case 1:
+        PriceFormat = QStringLiteral("%.1f");
+        break;
+    case 2:
+        PriceFormat = QStringLiteral("%.2f");
+        break;
+    case 3:
+        PriceFormat = QStringLiteral("%.3f");
+        break;
+    default:
+        PriceFormat.clear();
+        break;
     }
 }
 

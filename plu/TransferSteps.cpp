@@ -65,7 +65,8 @@ bool TTransferSteps::ReadStamp()
 bool TTransferSteps::WriteStamp()
 {
     int position = 0;
-    codec.EncodeField(fkScaled, QVariant::fromValue<quint32>(stamp), link.DataBuffer, position, Stamp.Length, 0);
+    codec.EncodeField(fkScaled, QVariant::fromValue<quint32>(stamp), link.DataBuffer, position, Stamp.Length,
+                      0);
     return Write(Stamp, Msg::DownloadPLUError);
 }
 

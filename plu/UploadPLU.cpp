@@ -37,8 +37,8 @@ bool RunUpload(TTransferSteps &steps, TPLUTable &table)
     if (!steps.Connect() || !steps.ReadIdentification())
         return false;
     progress.SetStatus(MsgText(Msg::Connect), false);
-    return steps.Connect() && steps.ReadStamp() && AdoptScaleMode(steps) && ReadPLUs(steps, table)
-           && steps.WriteStamp() && steps.Finish();
+    return steps.Connect() && steps.ReadStamp() && AdoptScaleMode(steps) && ReadPLUs(steps, table) &&
+           steps.WriteStamp() && steps.Finish();
 }
 
 } // namespace

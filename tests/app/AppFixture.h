@@ -32,10 +32,16 @@ protected:
     QByteArray ReadFile(const QString &name) const;
     void WriteFile(const QString &name, const QByteArray &bytes) const;
     /// Writes the language file the main window will read.
-    void WriteLanguageFile(const QByteArray &bytes) const { WriteFile(QStringLiteral("kv8manager.LNG"), bytes); }
+    void WriteLanguageFile(const QByteArray &bytes) const
+    {
+        WriteFile(QStringLiteral("kv8manager.LNG"), bytes);
+    }
 
     QAction *Action(const char *name) { return Main().findChild<QAction *>(QString::fromLatin1(name)); }
-    QToolButton *Button(const char *name) { return Main().findChild<QToolButton *>(QString::fromLatin1(name)); }
+    QToolButton *Button(const char *name)
+    {
+        return Main().findChild<QToolButton *>(QString::fromLatin1(name));
+    }
 
     QTemporaryDir dir;
     TScriptedDialogs dialogs;

@@ -21,7 +21,8 @@ TEST(StartupOptions, ProgramDirFromArgumentEnvironmentOrExecutable)
         {{"kv8manager", "--dir=/tmp/shop"}, "", "/tmp/shop/", false},
     };
     for (const Case &c : cases) {
-        const TStartupOptions options = ParseStartupOptions(c.arguments, c.environment, QStringLiteral("/opt/kv8"));
+        const TStartupOptions options =
+            ParseStartupOptions(c.arguments, c.environment, QStringLiteral("/opt/kv8"));
         EXPECT_EQ(options.ProgramDir, c.expectedDir) << c.arguments.join(u' ').toStdString();
         EXPECT_EQ(options.Demo, c.expectedDemo) << c.arguments.join(u' ').toStdString();
     }
@@ -29,8 +30,9 @@ TEST(StartupOptions, ProgramDirFromArgumentEnvironmentOrExecutable)
 
 TEST(StartupOptions, BadArgumentsAreRefused)
 {
-    for (const QStringList &arguments : {QStringList{"kv8manager", "--dir"}, QStringList{"kv8manager", "--dmeo"},
-                                         QStringList{"kv8manager", "--dir="}})
+    for (const QStringList &arguments :
+         {QStringList{"kv8manager", "--dir"}, QStringList{"kv8manager", "--dmeo"},
+          QStringList{"kv8manager", "--dir="}})
         EXPECT_THROW(ParseStartupOptions(arguments, {}, QStringLiteral("/opt/kv8")), std::invalid_argument)
             << arguments.join(u' ').toStdString();
 }

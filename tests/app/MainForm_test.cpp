@@ -23,8 +23,9 @@ protected:
     QStringList EnabledPortCommands()
     {
         QStringList enabled;
-        for (const char *name : {"ToolbarButton972", "ToolbarButton973", "DownloadBtn", "UploadBtn", "DownloadItem",
-                                 "UploadItem", "SaleReportItem", "GetAllValueItem", "HeadMessageItem"})
+        for (const char *name :
+             {"ToolbarButton972", "ToolbarButton973", "DownloadBtn", "UploadBtn", "DownloadItem",
+              "UploadItem", "SaleReportItem", "GetAllValueItem", "HeadMessageItem"})
             if (CommandEnabled(Action(name)))
                 enabled << QString::fromLatin1(name);
         return enabled;
@@ -114,9 +115,9 @@ TEST_F(MainFormTest, OpenAndCloseAgainstTheSimulator)
     Action("ToolbarButton972")->trigger();
     ASSERT_TRUE(dialogs.Boxes.empty()) << dialogs.BoxTexts().join(u'\n').toStdString();
     EXPECT_TRUE(Main().SLXBusComm1().isActive());
-    EXPECT_EQ(EnabledPortCommands(), QStringList({"ToolbarButton973", "DownloadBtn", "UploadBtn", "DownloadItem",
-                                                  "UploadItem", "SaleReportItem", "GetAllValueItem",
-                                                  "HeadMessageItem"}));
+    EXPECT_EQ(EnabledPortCommands(),
+              QStringList({"ToolbarButton973", "DownloadBtn", "UploadBtn", "DownloadItem", "UploadItem",
+                           "SaleReportItem", "GetAllValueItem", "HeadMessageItem"}));
     // A new port name is saved and shown at once; the open port keeps its device.
     Action("COM5Item")->trigger();
     EXPECT_EQ(Button("CommBtn")->text(), "COM5");
@@ -163,8 +164,8 @@ TEST_F(MainFormTest, FirstShowingHidesAndRenamesCommands)
     EXPECT_TRUE(Action("HeadMessageItem")->isVisible());
     EXPECT_TRUE(Action("N3")->isVisible());
     EXPECT_FALSE(Action("Language1")->isVisible());
-    for (const char *hidden : {"Pricedecimal11", "Pricedecimal01", "Pricedecimal2No1", "Pricedecimal3NO1",
-                               "Pricedecimal3Yes1"})
+    for (const char *hidden :
+         {"Pricedecimal11", "Pricedecimal01", "Pricedecimal2No1", "Pricedecimal3NO1", "Pricedecimal3Yes1"})
         EXPECT_FALSE(Action(hidden)->isVisible()) << hidden;
     EXPECT_TRUE(Action("Pricedecimal21")->isVisible());
     EXPECT_EQ(Action("Pricedecimal21")->text(), "Price decimal (2)");

@@ -36,10 +36,20 @@ TEST(Arvelencode, EncodeFieldCases)
         {"200000.00 in three bytes", fkScaled, 200000.0, 3, 2, {0x13, 0x12, 0xD0}, true},
         {"negative in width 3", fkScaled, -100, 3, 0, {0xFF, 0xFF, 0xFF}, true},
         {"negative in width 8", fkScaled, -2, 8, 0, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFE}, true},
-        {"unsigned 32-bit stamp", fkScaled, QVariant::fromValue<quint32>(0xFEDCBA98u), 4, 0,
-         {0xFE, 0xDC, 0xBA, 0x98}, true},
-        {"64-bit integer exact", fkScaled, QVariant::fromValue<qlonglong>(0x0123456789ABCDEFLL), 8, 0,
-         {0x01, 0x23, 0x45, 0x67, 0x89, 0xAB, 0xCD, 0xEF}, true},
+        {"unsigned 32-bit stamp",
+         fkScaled,
+         QVariant::fromValue<quint32>(0xFEDCBA98u),
+         4,
+         0,
+         {0xFE, 0xDC, 0xBA, 0x98},
+         true},
+        {"64-bit integer exact",
+         fkScaled,
+         QVariant::fromValue<qlonglong>(0x0123456789ABCDEFLL),
+         8,
+         0,
+         {0x01, 0x23, 0x45, 0x67, 0x89, 0xAB, 0xCD, 0xEF},
+         true},
         {"numeric text", fkScaled, QString(" 300 "), 4, 0, {0x00, 0x00, 0x01, 0x2C}, true},
         {"not a number", fkScaled, QString("abc"), 3, 0, {0x00, 0x00, 0x00}, false},
         {"invalid variant", fkScaled, QVariant(), 2, 0, {0x00, 0x00}, false},
@@ -136,8 +146,8 @@ TEST(Arvelencode, NumberDecoders)
     EXPECT_FALSE(v.isValid());
 
     EXPECT_DOUBLE_EQ(codec.DecodeDouble(Bytes{0x40, 0x29, 0, 0, 0, 0, 0, 0}, 0, 1), 1.25); // 12.5 / 10
-    EXPECT_EQ(codec.DecodeDouble(Bytes{0x7F, 0xF8, 0, 0, 0, 0, 0, 0}, 0, 0), 0); // NaN
-    EXPECT_EQ(codec.DecodeDouble(Bytes{0x7F, 0xF0, 0, 0, 0, 0, 0, 0}, 0, 0), 0); // infinity
+    EXPECT_EQ(codec.DecodeDouble(Bytes{0x7F, 0xF8, 0, 0, 0, 0, 0, 0}, 0, 0), 0);           // NaN
+    EXPECT_EQ(codec.DecodeDouble(Bytes{0x7F, 0xF0, 0, 0, 0, 0, 0, 0}, 0, 0), 0);           // infinity
 }
 
 TEST(Arvelencode, TextAndDigitDecoders)
@@ -158,7 +168,8 @@ TEST(Arvelencode, TextAndDigitDecoders)
     const struct {
         const char *in;
         const char *out;
-    } strip[] = {{"00123", "123"}, {"000", ""}, {"FF12F", "0012F"}, {"0FF1", "001"}, {"ff1", "ff1"}, {"", ""}};
+    } strip[] = {{"00123", "123"}, {"000", ""},    {"FF12F", "0012F"},
+                 {"0FF1", "001"},  {"ff1", "ff1"}, {"", ""}};
     for (const auto &c : strip)
         EXPECT_EQ(TArvelencode::StripDigits(c.in), QString(c.out)) << c.in;
 }
@@ -172,16 +183,17 @@ TEST(Arvelencode, DateAndTimeDecoders)
 {
     TArvelencode codec;
     EXPECT_EQ(codec.DecodeDate(Bytes{0x24, 0x03, 0x15}, 0), Days(2024, 3, 15));
-    EXPECT_EQ(codec.DecodeDate(Bytes{0x24, 0x13, 0x01}, 0), 0);       // month 13
-    EXPECT_EQ(codec.DecodeDate(Bytes{0x23, 0x02, 0x29}, 0), 0);       // no 29 February 2023
-    EXPECT_EQ(codec.DecodeDate(Bytes{0x24, 0x0A, 0x01}, 0), 0);       // 0A is not BCD
+    EXPECT_EQ(codec.DecodeDate(Bytes{0x24, 0x13, 0x01}, 0), 0); // month 13
+    EXPECT_EQ(codec.DecodeDate(Bytes{0x23, 0x02, 0x29}, 0), 0); // no 29 February 2023
+    EXPECT_EQ(codec.DecodeDate(Bytes{0x24, 0x0A, 0x01}, 0), 0); // 0A is not BCD
     EXPECT_EQ(codec.DecodeDate(Bytes{0x24, 0x02, 0x29}, 0), Days(2024, 2, 29));
-    EXPECT_DOUBLE_EQ(codec.DecodeDateTime(Bytes{0x24, 0x03, 0x15, 0x12, 0x00, 0x00}, 0), Days(2024, 3, 15) + 0.5);
+    EXPECT_DOUBLE_EQ(codec.DecodeDateTime(Bytes{0x24, 0x03, 0x15, 0x12, 0x00, 0x00}, 0),
+                     Days(2024, 3, 15) + 0.5);
     EXPECT_EQ(codec.DecodeDateTime(Bytes{0x24, 0x03, 0x15, 0x24, 0x00, 0x00}, 0), 0); // hour 24
     EXPECT_DOUBLE_EQ(codec.DecodeTime(Bytes{0x06, 0x00, 0x30}, 0, 2), 0.25);          // seconds not read
     EXPECT_DOUBLE_EQ(codec.DecodeTime(Bytes{0x00, 0x00, 0x36}, 0, 3), 36.0 / 86400);
-    EXPECT_EQ(codec.DecodeTime(Bytes{0x12, 0x60}, 0, 2), 0);                          // minute 60
-    EXPECT_EQ(codec.DecodeDate(Bytes{0x24, 0x03}, 0), 0);                             // short input
+    EXPECT_EQ(codec.DecodeTime(Bytes{0x12, 0x60}, 0, 2), 0); // minute 60
+    EXPECT_EQ(codec.DecodeDate(Bytes{0x24, 0x03}, 0), 0);    // short input
 }
 
 // Slots are virtual: a subclass that replaces the scaled encoder changes what EncodeField

@@ -5,8 +5,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-namespace
-{
+namespace {
 
 TEST(CommDevicesTest, ResolvesOverridesThenPathsThenSettingsThenDefaults)
 {

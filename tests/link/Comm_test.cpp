@@ -8,11 +8,9 @@
 #include <gtest/gtest.h>
 #include <termios.h>
 
-namespace
-{
+namespace {
 
-class CommTest : public testing::Test
-{
+class CommTest : public testing::Test {
 protected:
     void SetUp() override
     {

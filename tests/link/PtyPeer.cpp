@@ -11,8 +11,7 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
-namespace
-{
+namespace {
 
 /// Length of the request starting pending, as the link frames them; 0 when not yet known.
 int RequestLength(const QByteArray &pending)

@@ -17,8 +17,7 @@ struct TPeerReply {
     bool ByteByByte = false; ///< one write per byte with a short gap, so they arrive apart
 };
 
-class TPtyPeer
-{
+class TPtyPeer {
 public:
     /// Called on the peer's thread for each complete request, numbered from 0.
     using TResponder = std::function<TPeerReply(const QByteArray &request, int index)>;

@@ -13,8 +13,7 @@
 
 using namespace ScaleMemoryMap;
 
-namespace
-{
+namespace {
 
 const TPeerReply Ack{QByteArray(1, '\x02')};
 const TPeerReply Nak{QByteArray(1, '\xAA')};
@@ -25,8 +24,7 @@ QByteArray Frame(const std::uint8_t *bytes, int count)
     return QByteArray(reinterpret_cast<const char *>(bytes), count);
 }
 
-class LinkTest : public testing::Test
-{
+class LinkTest : public testing::Test {
 protected:
     void SetUp() override
     {

@@ -66,8 +66,9 @@ TEST(IniFile, WriteReplacesInPlaceAppendsToSectionAndKeepsOtherLines)
     ini.WriteInteger("comm", "port", 5);
     ini.WriteInteger("COMM", "BaudRate", 2400);
     ini.WriteString("New", "k", "v");
-    EXPECT_EQ(ReadAll(path), QByteArray("; comment\r\n[COMM]\r\nport=5\r\nBaudRate=2400\r\n\r\n[Other]\r\nx=1\r\n"
-                                        "[New]\r\nk=v\r\n"));
+    EXPECT_EQ(ReadAll(path),
+              QByteArray("; comment\r\n[COMM]\r\nport=5\r\nBaudRate=2400\r\n\r\n[Other]\r\nx=1\r\n"
+                         "[New]\r\nk=v\r\n"));
     EXPECT_EQ(TIniFile(path).ReadInteger("COMM", "Port", 0), 5);
 }
 

@@ -157,15 +157,15 @@ TEST_P(DownloadStepFailureTest, ShowsTheStepsTextAndStopsThere)
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryStep, DownloadStepFailureTest,
-                         ::testing::Values(FailingStep{0, "Connect...Error!"},   // connect
-                                           FailingStep{1, "Connect...Error!"},   // start
+                         ::testing::Values(FailingStep{0, "Connect...Error!"}, // connect
+                                           FailingStep{1, "Connect...Error!"}, // start
                                            FailingStep{2, "Upload Parameter...Error!"},
-                                           FailingStep{3, "Connect...Error!"},   // second connect
-                                           FailingStep{4, "Connect...Error!"},   // second start
-                                           FailingStep{5, "Sale report...Error!"}, // price decimal read
-                                           FailingStep{6, "Download PLU...Error!"}, // its write
-                                           FailingStep{7, "Sale report...Error!"}, // sale block
-                                           FailingStep{8, "Download PLU...Error!"}, // PLU 1
+                                           FailingStep{3, "Connect...Error!"},       // second connect
+                                           FailingStep{4, "Connect...Error!"},       // second start
+                                           FailingStep{5, "Sale report...Error!"},   // price decimal read
+                                           FailingStep{6, "Download PLU...Error!"},  // its write
+                                           FailingStep{7, "Sale report...Error!"},   // sale block
+                                           FailingStep{8, "Download PLU...Error!"},  // PLU 1
                                            FailingStep{77, "Download PLU...Error!"}, // PLU 70
                                            FailingStep{78, "Download PLU...Error!"}, // stamp
                                            FailingStep{79, "Disconnect...Error!"}));
@@ -186,7 +186,7 @@ TEST_F(DownloadPLUTest, FailureAfterThePriceCodeLeavesItWritten)
 struct UnfitCase {
     TPriceModeIndex mode;
     std::vector<std::pair<int, const char *>> prices; // PLU, price text
-    const char *refusal;                               // empty when everything fits
+    const char *refusal;                              // empty when everything fits
 };
 
 void PrintTo(const UnfitCase &c, std::ostream *os)
@@ -208,12 +208,17 @@ TEST_P(UnfitPriceTest, NamesTheFirstPriceTheScaleCannotHold)
 INSTANTIATE_TEST_SUITE_P(
     Prices, UnfitPriceTest,
     ::testing::Values(
-        UnfitCase{pmDecimal2Yes, {{5, "-1.00"}}, "PLU 5: price -1.00 does not fit the scale (0.00 to 167772.15)"},
-        UnfitCase{pmDecimal2Yes, {{3, "167772.15"}, {9, "200000"}, {12, "-5"}},
+        UnfitCase{
+            pmDecimal2Yes, {{5, "-1.00"}}, "PLU 5: price -1.00 does not fit the scale (0.00 to 167772.15)"},
+        UnfitCase{pmDecimal2Yes,
+                  {{3, "167772.15"}, {9, "200000"}, {12, "-5"}},
                   "PLU 9: price 200000 does not fit the scale (0.00 to 167772.15)"},
-        UnfitCase{pmDecimal0, {{1, "16777215.4"}, {2, "16777215.5"}},
+        UnfitCase{pmDecimal0,
+                  {{1, "16777215.4"}, {2, "16777215.5"}},
                   "PLU 2: price 16777215.5 does not fit the scale (0 to 16777215)"},
-        UnfitCase{pmDecimal3Yes, {{70, " -0.001 "}}, "PLU 70: price -0.001 does not fit the scale (0.000 to 16777.215)"},
+        UnfitCase{pmDecimal3Yes,
+                  {{70, " -0.001 "}},
+                  "PLU 70: price -0.001 does not fit the scale (0.000 to 16777.215)"},
         UnfitCase{pmDecimal2Yes, {{1, "-0.00"}, {2, "-0.004"}, {3, "abc"}, {4, "167772.15"}}, ""}));
 
 TEST_F(DownloadPLUTest, PriceThatDoesNotFitIsRefusedBeforeAnythingIsSent)

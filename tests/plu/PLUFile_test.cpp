@@ -87,15 +87,15 @@ TEST_F(PLUFileTest, ChineseNamesAreGbk)
 
 TEST_F(PLUFileTest, ReadingRules)
 {
-    QByteArray file = "5\r\n"                 // no TAB: price 0, all name
-                      "1.5\tTea\r\n"          // no unit: ClearTable's
-                      "2\tA\tKG\r\n"          // units compare without case
-                      "3\tB\tbox\r\n"         // no such unit
-                      "abc\tC\tPzs\r\n"       // not a number
-                      " 4.25 \tD\t   \r\n"    // blank unit
-                      "-1\tE\tPzs\tx\n"       // the unit is the rest; LF alone ends a line too
+    QByteArray file = "5\r\n"              // no TAB: price 0, all name
+                      "1.5\tTea\r\n"       // no unit: ClearTable's
+                      "2\tA\tKG\r\n"       // units compare without case
+                      "3\tB\tbox\r\n"      // no such unit
+                      "abc\tC\tPzs\r\n"    // not a number
+                      " 4.25 \tD\t   \r\n" // blank unit
+                      "-1\tE\tPzs\tx\n"    // the unit is the rest; LF alone ends a line too
                       "100000\tF\tkg\r\n"
-                      "nan\tG\tkg\r\n";        // no finite number: 0
+                      "nan\tG\tkg\r\n"; // no finite number: 0
     WriteAll(Path("a.SLX"), file);
     table.SetUnit(2, 1);
     ReadPLUFile(Path("a.SLX"), table);
@@ -106,10 +106,9 @@ TEST_F(PLUFileTest, ReadingRules)
         const char *unitText;
         const char *shown;
     } rows[] = {
-        {0, "5", 0, "", "0.00"},      {1.5, "Tea", 0, "", "1.50"},   {2, "A", 0, "KG", "2.00"},
-        {3, "B", -1, "box", "3.00"},  {0, "C", 1, "Pzs", "0.00"},    {4.25, "D", 0, "", "4.25"},
-        {-1, "E", -1, "Pzs\tx", "-1.00"}, {100000, "F", 0, "kg", "0.00"},
-        {0, "G", 0, "kg", "0.00"},
+        {0, "5", 0, "", "0.00"},          {1.5, "Tea", 0, "", "1.50"},    {2, "A", 0, "KG", "2.00"},
+        {3, "B", -1, "box", "3.00"},      {0, "C", 1, "Pzs", "0.00"},     {4.25, "D", 0, "", "4.25"},
+        {-1, "E", -1, "Pzs\tx", "-1.00"}, {100000, "F", 0, "kg", "0.00"}, {0, "G", 0, "kg", "0.00"},
     };
     for (int n = 1; n <= 9; ++n) {
         const auto &r = rows[n - 1];

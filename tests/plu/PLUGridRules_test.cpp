@@ -41,17 +41,13 @@ TEST_F(PLUGridRulesTest, PriceKeyFilter)
         bool selection;
         bool allowed;
     } cases[] = {
-        {pmDecimal2Yes, '5', "", false, true},
-        {pmDecimal2Yes, '.', "12", false, true},
+        {pmDecimal2Yes, '5', "", false, true},          {pmDecimal2Yes, '.', "12", false, true},
         {pmDecimal2Yes, '.', "12.", false, true}, // a second separator is not prevented
-        {pmDecimal2Yes, 'a', "", false, false},
-        {pmDecimal2Yes, '-', "", false, false},
-        {pmDecimal0, '.', "12", false, false},
-        {pmDecimal0, '7', "12", false, true},
+        {pmDecimal2Yes, 'a', "", false, false},         {pmDecimal2Yes, '-', "", false, false},
+        {pmDecimal0, '.', "12", false, false},          {pmDecimal0, '7', "12", false, true},
         {pmDecimal2Yes, '1', "12345.67", false, false}, // 8 characters: full
         {pmDecimal2Yes, '1', "12345.67", true, true},   // ... unless the key replaces a selection
-        {pmDecimal2Yes, 'x', "12345.67", true, false},
-        {pmDecimal2Yes, '1', "1234567", false, true},
+        {pmDecimal2Yes, 'x', "12345.67", true, false},  {pmDecimal2Yes, '1', "1234567", false, true},
         {pmDecimal0, '1', "1234567", false, false}, // 7 characters with 0 decimals
         {pmDecimal1, '1', "123456.7", false, false},
     };

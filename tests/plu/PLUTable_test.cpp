@@ -63,7 +63,8 @@ TEST_F(PLUTableTest, SignalsAndUnits)
 {
     std::vector<std::pair<int, int>> changed;
     int resets = 0;
-    QObject::connect(&table, &TPLUTable::CellChanged, [&](int col, int row) { changed.emplace_back(col, row); });
+    QObject::connect(&table, &TPLUTable::CellChanged,
+                     [&](int col, int row) { changed.emplace_back(col, row); });
     QObject::connect(&table, &TPLUTable::TableReset, [&] { ++resets; });
     table.SetCell(2, 3, "Tea");
     table.SetCell(2, 3, "Tea"); // unchanged text: no signal

@@ -91,7 +91,7 @@ TEST_F(PriceModesTest, UnwritableConfigPropagatesAndSkipsReformat)
     table.SetPrice(1, "5");
     EXPECT_THROW(SetPriceMode(PriceModes()[pmDecimal1], table, beep), EIniFileException);
     EXPECT_EQ(Prices().Options.PriceDecimal, 1); // memory already changed
-    EXPECT_EQ(table.Cell(1, 1), "5");             // not re-formatted
+    EXPECT_EQ(table.Cell(1, 1), "5");            // not re-formatted
     EXPECT_THROW(AdoptPriceCode(3), EIniFileException);
 }
 

@@ -29,8 +29,8 @@ public:
     /// Called from SetCurrentPackage before anything else, to look at the state at that moment.
     std::function<void(int)> OnPackage;
 
-    QStringList Statuses;    ///< normal statuses shown, in order
-    QStringList Errors;      ///< error statuses shown (not those ignored after Cancel)
+    QStringList Statuses;      ///< normal statuses shown, in order
+    QStringList Errors;        ///< error statuses shown (not those ignored after Cancel)
     std::vector<int> Packages; ///< every current package set
     int TotalPackages = -1;
     bool Visible = false;

@@ -60,7 +60,8 @@ TEST_F(UploadPLUTest, FillsTheTableFromTheScaleAndAdoptsItsMode)
     EXPECT_TRUE(table->CurrentFileName.isEmpty());
     EXPECT_TRUE(table->TableModified);
 
-    EXPECT_EQ(progress->Statuses, (QStringList{"Connect...", "Connect...", "Upload PLU...", "Disconnect..."}));
+    EXPECT_EQ(progress->Statuses,
+              (QStringList{"Connect...", "Connect...", "Upload PLU...", "Disconnect..."}));
     EXPECT_TRUE(progress->Errors.isEmpty());
     EXPECT_EQ(progress->TotalPackages, 70);
     EXPECT_EQ(progress->Packages.size(), 70u);
@@ -87,7 +88,7 @@ struct AdoptCase {
     int priceDot;
     double priceMax;
     int priceLength;
-    const char *row1; // PLU 1 holding the integer 12345
+    const char *row1;      // PLU 1 holding the integer 12345
     const char *configDot; // "Price Dot" in config.ini as the first PLU is read
 };
 
@@ -138,7 +139,8 @@ void PrintTo(const UploadFailingStep &step, std::ostream *os)
     *os << "silent after " << step.answered << " frames";
 }
 
-class UploadStepFailureTest : public UploadPLUTest, public ::testing::WithParamInterface<UploadFailingStep> {};
+class UploadStepFailureTest : public UploadPLUTest,
+                              public ::testing::WithParamInterface<UploadFailingStep> {};
 
 TEST_P(UploadStepFailureTest, ShowsTheStepsTextAndLeavesTheTableModified)
 {

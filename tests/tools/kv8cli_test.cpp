@@ -57,7 +57,8 @@ protected:
         }
         run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
         run.out = QString::fromLocal8Bit(process.readAllStandardOutput());
-        run.errLines = QString::fromLocal8Bit(process.readAllStandardError()).split(u'\n', Qt::SkipEmptyParts);
+        run.errLines =
+            QString::fromLocal8Bit(process.readAllStandardError()).split(u'\n', Qt::SkipEmptyParts);
         return run;
     }
 
@@ -105,7 +106,11 @@ TEST_F(Kv8CliTest, DownloadThenUploadGivesBackThePricesAndUnits)
 {
     QByteArray text;
     for (int n = 1; n <= Map::PLUCount; ++n)
-        text += QStringLiteral("%1\tItem %2\t%3\r\n").arg(n * 1.25, 8, 'f', 2).arg(n).arg(n % 3 ? "kg" : "Pzs").toLatin1();
+        text += QStringLiteral("%1\tItem %2\t%3\r\n")
+                    .arg(n * 1.25, 8, 'f', 2)
+                    .arg(n)
+                    .arg(n % 3 ? "kg" : "Pzs")
+                    .toLatin1();
     WriteFile("in.SLX", text);
 
     const CliRun download = Cli(On({"download-plu", Path("in.SLX")}));
@@ -170,7 +175,7 @@ TEST_F(Kv8CliTest, CtrlCCancelsTheExchange)
 struct UsageCase {
     QStringList arguments; // "DIR" stands for the scratch folder, "PORT" for the simulator
     int exitCode;
-    const char *message;   // part of the last line on stderr (or of stdout for --help)
+    const char *message; // part of the last line on stderr (or of stdout for --help)
 };
 
 void PrintTo(const UsageCase &c, std::ostream *os)
@@ -196,17 +201,19 @@ TEST_P(Kv8CliUsageTest, RefusesWithAClearMessage)
 
 INSTANTIATE_TEST_SUITE_P(
     Arguments, Kv8CliUsageTest,
-    ::testing::Values(UsageCase{{"--help"}, 0, "Usage: kv8cli"},
-                      UsageCase{{}, 2, "no command given"},
+    ::testing::Values(UsageCase{{"--help"}, 0, "Usage: kv8cli"}, UsageCase{{}, 2, "no command given"},
                       UsageCase{{"--dir", "DIR", "frobnicate", "x.SLX"}, 2, "unknown command frobnicate"},
                       UsageCase{{"--dir", "DIR", "download-plu"}, 2, "download-plu takes one file name"},
                       UsageCase{{"--baud", "1200", "download-plu", "x.SLX"}, 2, "--baud: 1200"},
                       UsageCase{{"--port", "COM12", "download-plu", "x.SLX"}, 2, "--port: COM12"},
                       UsageCase{{"--dir"}, 2, "--dir needs a value"},
                       UsageCase{{"--dir", "DIR/none", "download-plu", "x.SLX"}, 2, "no such folder"},
-                      UsageCase{{"--dir", "DIR", "--port", "PORT", "download-plu", "DIR/missing.SLX"}, 2,
+                      UsageCase{{"--dir", "DIR", "--port", "PORT", "download-plu", "DIR/missing.SLX"},
+                                2,
                                 "missing.SLX: File not found"},
-                      UsageCase{{"--dir", "DIR", "--port", "/dev/no-such-kv8-port", "upload-plu", "DIR/x.SLX"}, 2,
-                                "/dev/no-such-kv8-port: "}));
+                      UsageCase{
+                          {"--dir", "DIR", "--port", "/dev/no-such-kv8-port", "upload-plu", "DIR/x.SLX"},
+                          2,
+                          "/dev/no-such-kv8-port: "}));
 
 } // namespace

@@ -51,7 +51,8 @@ void ConfigureLink(TSLXBusComm &link, const TCliOptions &options)
                          ? QStringLiteral("COM%1").arg(cfg.ReadInteger(section, QStringLiteral("Port"), 2))
                          : options.Port);
     link.SetBaudRate(options.Baud != 0 ? options.Baud
-                                       : static_cast<std::uint32_t>(cfg.ReadInteger(section, QStringLiteral("BaudRate"), 9600)));
+                                       : static_cast<std::uint32_t>(
+                                             cfg.ReadInteger(section, QStringLiteral("BaudRate"), 9600)));
     if (options.RetryInterval >= 0)
         link.RetryInterval = options.RetryInterval;
     link.DebugLogEnabled = true;
@@ -65,7 +66,8 @@ void ClosePort(TSLXBusComm &link)
 
 /// Opens the port, runs exchange with Ctrl-C as its Cancel, and closes the port, also when the
 /// exchange throws.
-bool RunOnPort(TSLXBusComm &link, TTerminalProgress &progress, std::FILE *err, const std::function<bool()> &exchange)
+bool RunOnPort(TSLXBusComm &link, TTerminalProgress &progress, std::FILE *err,
+               const std::function<bool()> &exchange)
 {
     try {
         link.SetPortOpen(true);

@@ -16,7 +16,8 @@ QString CheckedPort(const QString &port)
 {
     if (port.startsWith(u'/'))
         return port;
-    static const QRegularExpression comName(QStringLiteral("^COM[1-9]$"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression comName(QStringLiteral("^COM[1-9]$"),
+                                            QRegularExpression::CaseInsensitiveOption);
     if (!comName.match(port).hasMatch())
         throw ECliUsage(QStringLiteral("--port: %1 is neither COM1..COM9 nor a device path").arg(port));
     return port.toUpper();

@@ -16,7 +16,8 @@ int main(int argc, char **argv)
     const QString envDir = qEnvironmentVariable("KV8_DIR");
     TCliOptions options;
     try {
-        options = ParseCliOptions(arguments, envDir.isEmpty() ? QCoreApplication::applicationDirPath() : envDir);
+        options =
+            ParseCliOptions(arguments, envDir.isEmpty() ? QCoreApplication::applicationDirPath() : envDir);
     } catch (const ECliUsage &e) {
         std::fprintf(stderr, "kv8cli: %s\nTry 'kv8cli --help'.\n", e.what());
         return CliExitError;

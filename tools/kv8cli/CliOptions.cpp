@@ -1,10 +1,11 @@
 #include "tools/kv8cli/CliOptions.h"
 
+#include "tools/kv8cli/CliCommandRegistry.h"
+
 #include <QRegularExpression>
 
 namespace {
 
-const QStringList Commands{QStringLiteral("download-plu"), QStringLiteral("upload-plu")};
 constexpr std::int32_t LongestRetryInterval = 3'600'000;
 
 QString WithTrailingSlash(const QString &dir)
@@ -12,7 +13,9 @@ QString WithTrailingSlash(const QString &dir)
     return dir.endsWith(u'/') ? dir : dir + u'/';
 }
 
-QString CheckedPort(const QString &port)
+} // namespace
+
+QString CheckedCliPort(const QString &port)
 {
     if (port.startsWith(u'/'))
         return port;
@@ -22,6 +25,8 @@ QString CheckedPort(const QString &port)
         throw ECliUsage(QStringLiteral("--port: %1 is neither COM1..COM9 nor a device path").arg(port));
     return port.toUpper();
 }
+
+namespace {
 
 std::uint32_t CheckedBaud(const QString &text)
 {
@@ -39,7 +44,18 @@ std::int32_t CheckedRetryInterval(const QString &text)
     return ms;
 }
 
-// Applies one option; value is its argument.
+const QStringList GlobalOptions{QStringLiteral("--dir"), QStringLiteral("--port"), QStringLiteral("--ports"),
+                                 QStringLiteral("--baud"), QStringLiteral("--retry-interval")};
+
+void AddPort(TCliOptions &options, const QString &port)
+{
+    const QString checked = CheckedCliPort(port);
+    if (options.Ports.isEmpty())
+        options.Port = checked;
+    options.Ports << checked;
+}
+
+// Applies one global option; value is its argument.
 void SetOption(TCliOptions &options, const QString &name, const QString &value)
 {
     if (name == QStringLiteral("--dir")) {
@@ -47,13 +63,47 @@ void SetOption(TCliOptions &options, const QString &name, const QString &value)
             throw ECliUsage(QStringLiteral("--dir: empty folder name"));
         options.Dir = WithTrailingSlash(value);
     } else if (name == QStringLiteral("--port")) {
-        options.Port = CheckedPort(value);
+        AddPort(options, value);
+    } else if (name == QStringLiteral("--ports")) {
+        for (const QString &port : value.split(u',', Qt::SkipEmptyParts))
+            AddPort(options, port.trimmed());
     } else if (name == QStringLiteral("--baud")) {
         options.Baud = CheckedBaud(value);
     } else if (name == QStringLiteral("--retry-interval")) {
         options.RetryInterval = CheckedRetryInterval(value);
-    } else {
-        throw ECliUsage(QStringLiteral("unknown option %1").arg(name));
+    }
+}
+
+/// True when some command takes a value after this option; used before the command is known.
+bool AnyCommandTakesValue(const QString &name)
+{
+    for (const TCliCommand *command : CliCommands())
+        if (command->ValueOptions.contains(name))
+            return true;
+    return false;
+}
+
+struct TRawOption {
+    QString Name;
+    QString Value;
+    bool HasValue = false;
+};
+
+void CheckCommandOptions(TCliOptions &options, const TCliCommand &command,
+                         const QList<TRawOption> &raw)
+{
+    for (const TRawOption &option : raw) {
+        if (command.Flags.contains(option.Name)) {
+            if (option.HasValue)
+                throw ECliUsage(QStringLiteral("%1 takes no value").arg(option.Name));
+            options.CommandOptions.insert(option.Name, QString());
+        } else if (command.ValueOptions.contains(option.Name)) {
+            if (!option.HasValue)
+                throw ECliUsage(QStringLiteral("%1 needs a value").arg(option.Name));
+            options.CommandOptions.insert(option.Name, option.Value);
+        } else {
+            throw ECliUsage(QStringLiteral("unknown option %1").arg(option.Name));
+        }
     }
 }
 
@@ -64,6 +114,8 @@ TCliOptions ParseCliOptions(const QStringList &arguments, const QString &default
     TCliOptions options;
     options.Dir = WithTrailingSlash(defaultDir);
     QStringList positional;
+    QList<TRawOption> commandOptions;
+    const TCliCommand *command = nullptr;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString &argument = arguments[i];
         if (argument == QStringLiteral("--help") || argument == QStringLiteral("-h")) {
@@ -71,38 +123,58 @@ TCliOptions ParseCliOptions(const QStringList &arguments, const QString &default
             return options;
         }
         if (!argument.startsWith(QStringLiteral("--")) || argument == QStringLiteral("--")) {
+            if (positional.isEmpty())
+                command = FindCliCommand(argument);
             positional << argument;
             continue;
         }
         const qsizetype equals = argument.indexOf(u'=');
-        if (equals >= 0) {
-            SetOption(options, argument.left(equals), argument.mid(equals + 1));
-        } else {
+        TRawOption option{equals >= 0 ? argument.left(equals) : argument,
+                          equals >= 0 ? argument.mid(equals + 1) : QString(), equals >= 0};
+        const bool global = GlobalOptions.contains(option.Name);
+        const bool takesValue = global || (command ? command->ValueOptions.contains(option.Name)
+                                                   : AnyCommandTakesValue(option.Name));
+        if (!option.HasValue && takesValue) {
             if (i + 1 >= arguments.size())
                 throw ECliUsage(QStringLiteral("%1 needs a value").arg(argument));
-            SetOption(options, argument, arguments[++i]);
+            option.Value = arguments[++i];
+            option.HasValue = true;
         }
+        if (global)
+            SetOption(options, option.Name, option.Value);
+        else
+            commandOptions << option;
     }
     if (positional.isEmpty())
         throw ECliUsage(QStringLiteral("no command given"));
-    if (!Commands.contains(positional.first()))
+    if (!command)
         throw ECliUsage(QStringLiteral("unknown command %1").arg(positional.first()));
-    if (positional.size() != 2)
-        throw ECliUsage(QStringLiteral("%1 takes one file name").arg(positional.first()));
-    options.Command = positional[0];
-    options.File = positional[1];
+    CheckCommandOptions(options, *command, commandOptions);
+    if (options.Ports.size() > 1 && !command->ManyPorts)
+        throw ECliUsage(QStringLiteral("%1 takes one port").arg(command->Name));
+    const auto count = positional.size() - 1;
+    if (count < command->MinArgs || count > command->MaxArgs) {
+        if (command->MinArgs == 1 && command->MaxArgs == 1)
+            throw ECliUsage(QStringLiteral("%1 takes one file name").arg(command->Name));
+        throw ECliUsage(QStringLiteral("usage: kv8cli %1 %2").arg(command->Name, command->Arguments));
+    }
+    options.Command = command->Name;
+    options.Args = positional.mid(1);
+    options.File = options.Args.value(0);
     return options;
 }
 
 QString CliUsageText()
 {
-    return QStringLiteral(
-        "Usage: kv8cli [OPTIONS] COMMAND FILE\n"
-        "\n"
-        "Commands:\n"
-        "  download-plu FILE.SLX  send the prices and units of a PLU file to the scale\n"
-        "  upload-plu FILE.SLX    read the scale's PLUs (adopting its price decimal mode into\n"
-        "                         config.ini) and save them to FILE.SLX\n"
+    QString text = QStringLiteral("Usage: kv8cli [OPTIONS] COMMAND [ARGUMENTS]\n\nCommands:\n");
+    for (const TCliCommand *command : CliCommands()) {
+        const QString head = QStringLiteral("  %1 %2").arg(command->Name, command->Arguments);
+        const QStringList lines = command->Help.split(u'\n');
+        text += head.leftJustified(25) + QStringLiteral("  ") + lines.first() + u'\n';
+        for (qsizetype i = 1; i < lines.size(); ++i)
+            text += QString(27, u' ') + lines[i] + u'\n';
+    }
+    return text + QStringLiteral(
         "\n"
         "Options:\n"
         "  --dir DIR              folder of SLX.CFG, config.ini and DEBUG.LOG\n"

@@ -65,6 +65,8 @@ public:
     void OpenItemClick();
     void SaveItemClick();
     void SaveasItemClick();
+    void ImportCsvItemClick();
+    void ExportCsvItemClick();
     void PrintItemClick();
     void PrintKeySheetItemClick();
     void ExitItemClick();
@@ -145,6 +147,7 @@ private:
 
     // Commands.
     QAction *NewItem = nullptr, *OpenItem = nullptr, *SaveItem = nullptr, *SaveasItem = nullptr;
+    QAction *ImportCsvItem = nullptr, *ExportCsvItem = nullptr, *NCsv = nullptr;
     QAction *PrintItem = nullptr, *PrintKeySheetItem = nullptr, *ExitItem = nullptr;
     QAction *DownloadItem = nullptr, *UploadItem = nullptr, *HeadMessageItem = nullptr;
     QAction *KV8Param1 = nullptr, *SaleReportItem = nullptr, *GetAllValueItem = nullptr;

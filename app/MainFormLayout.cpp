@@ -57,6 +57,9 @@ void TMainForm::CreateActions()
     SaveItem = NewAction("SaveItem", QStringLiteral("&Save"), &TMainForm::SaveItemClick);
     SaveItem->setShortcut(Qt::CTRL | Qt::Key_S);
     SaveasItem = NewAction("SaveasItem", QStringLiteral("Save &as..."), &TMainForm::SaveasItemClick);
+    NCsv = NewSeparator("NCsv");
+    ImportCsvItem = NewAction("ImportCsvItem", QStringLiteral("Import CSV..."), &TMainForm::ImportCsvItemClick);
+    ExportCsvItem = NewAction("ExportCsvItem", QStringLiteral("Export CSV..."), &TMainForm::ExportCsvItemClick);
     N1 = NewSeparator("N1");
     PrintItem = NewAction("PrintItem", QStringLiteral("Print..."), &TMainForm::PrintItemClick);
     PrintKeySheetItem = NewAction("PrintKeySheetItem", QStringLiteral("&Print key sheet"),
@@ -105,8 +108,8 @@ void TMainForm::CreateActions()
 void TMainForm::CreateMenus()
 {
     QMenu *fileMenu = NewMenu("File1", QStringLiteral("&File"));
-    fileMenu->addActions(
-        {NewItem, OpenItem, SaveItem, SaveasItem, N1, PrintItem, PrintKeySheetItem, N2, ExitItem});
+    fileMenu->addActions({NewItem, OpenItem, SaveItem, SaveasItem, NCsv, ImportCsvItem, ExportCsvItem, N1,
+                          PrintItem, PrintKeySheetItem, N2, ExitItem});
     QMenu *commMenu = NewMenu("Communication1", QStringLiteral("&Communication"));
     commMenu->addActions(
         {DownloadItem, UploadItem, N3, HeadMessageItem, N4, KV8Param1, N5, SaleReportItem, GetAllValueItem});

@@ -13,10 +13,10 @@ using namespace ScaleMemoryMap;
 
 namespace {
 
-constexpr int BitsPerByte = 10;     // start, 8 data, stop
-constexpr int QuietBytes = 4;       // "a few byte times"
-constexpr int QuietFloorMs = 20;    // a busy PC delivers chunks later than the wire does
-constexpr int QuietLimitMs = 1500;  // a line that never falls quiet is given up on after this
+constexpr int BitsPerByte = 10;      // start, 8 data, stop
+constexpr int QuietBytes = 4;        // "a few byte times"
+constexpr int QuietFloorMs = 20;     // a busy PC delivers chunks later than the wire does
+constexpr int QuietLimitMs = 1500;   // a line that never falls quiet is given up on after this
 constexpr double DefaultBaud = 9600; // for an unset speed
 
 } // namespace

@@ -1,11 +1,11 @@
 #include "plu/DownloadPLU.h"
 
+#include "plu/DownloadPLUReadBack.h"
 #include "plu/PLUImage.h"
 #include "plu/PLUText.h"
 #include "plu/PriceModes.h"
 #include "plu/PriceOptions.h"
 #include "plu/TransferSteps.h"
-#include "plu/DownloadPLUReadBack.h"
 
 #include <cmath>
 
@@ -57,8 +57,9 @@ bool RunDownload(TTransferSteps &steps, TArvelencode &codec, const TPLUTable &ta
     TWrittenLocations written(steps.Link());
     steps.Progress().SetStatus(MsgText(Msg::Connect), false);
     return steps.Connect() && steps.ReadIdentification() && steps.Connect() &&
-           SetPriceDecimalCode(steps, written) && steps.ReadStamp() && WritePLUs(steps, codec, table, written) &&
-           steps.WriteStamp() && written.Noted(steps, Stamp, 0) && written.Prove(steps) && steps.Finish();
+           SetPriceDecimalCode(steps, written) && steps.ReadStamp() &&
+           WritePLUs(steps, codec, table, written) && steps.WriteStamp() && written.Noted(steps, Stamp, 0) &&
+           written.Prove(steps) && steps.Finish();
 }
 
 } // namespace
@@ -82,7 +83,8 @@ QString PriceSettingsFault()
 {
     const TIniOptions &options = Prices().Options;
     if (options.PriceDecimal < 0 || options.PriceDecimal > LargestPriceDecimal)
-        return QStringLiteral("config.ini: \"price decimal\" %1 is not 0, 1, 2 or 3").arg(options.PriceDecimal);
+        return QStringLiteral("config.ini: \"price decimal\" %1 is not 0, 1, 2 or 3")
+            .arg(options.PriceDecimal);
     const TPriceMode *mode = FindPriceMode(options.PriceDot);
     if (mode == nullptr || mode->PriceDot != options.PriceDot) {
         QStringList codes;

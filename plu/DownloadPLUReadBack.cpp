@@ -41,7 +41,8 @@ bool TWrittenLocations::ReadDiffers(TTransferSteps &steps, const TWritten &locat
 
 bool TWrittenLocations::Rewrite(TTransferSteps &steps, const TWritten &location)
 {
-    std::memcpy(steps.Link().DataBuffer, location.Bytes.constData(), static_cast<std::size_t>(location.Bytes.size()));
+    std::memcpy(steps.Link().DataBuffer, location.Bytes.constData(),
+                static_cast<std::size_t>(location.Bytes.size()));
     return steps.Write(location.Where, Msg::DownloadPLUError);
 }
 

@@ -69,9 +69,9 @@ void ApplyLineFault(SimFaults &faults, const QString &option, const QString &val
 
 bool TakesValue(const QString &option)
 {
-    static const QStringList withValue = {"--id",   "--memory",  "--live",    "--reject",     "--drop",
-                                          "--corrupt", "--noise", "--baud", "--late", "--late-ms",
-                                          "--stray", "--stray-byte", "--misaddress"};
+    static const QStringList withValue = {"--id",      "--memory",     "--live",      "--reject", "--drop",
+                                          "--corrupt", "--noise",      "--baud",      "--late",   "--late-ms",
+                                          "--stray",   "--stray-byte", "--misaddress"};
     return withValue.contains(option);
 }
 

@@ -82,6 +82,8 @@ QByteArray SimResponder::Act(const QByteArray &frame)
     case CmdPoll:
         return PollReply();
     case CmdWrite:
+        if (EepromOf(frame) == faults.IgnoreWritesAt)
+            break; // a location that does not keep what it is given
         memory.PokeBlock(static_cast<std::uint8_t>(frame[1]), EepromOf(frame),
                          frame.mid(RequestHeaderLength, frame.size() - RequestHeaderLength - 1));
         break;

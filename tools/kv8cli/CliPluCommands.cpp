@@ -1,11 +1,12 @@
 // kv8cli download-plu and upload-plu: a PLU file sent to the scale, or the scale's PLUs saved
-// to a file.
+// to a file. A file is read strictly (CliReadPLUFile): nobody watches a scripted download.
 
 #include "link/MessageTable.h"
 #include "plu/DownloadPLU.h"
 #include "plu/PLUFile.h"
 #include "plu/PLUTable.h"
 #include "plu/UploadPLU.h"
+#include "tools/kv8cli/CliPluFile.h"
 #include "tools/kv8cli/CliSession.h"
 
 #include <QFileInfo>
@@ -16,9 +17,9 @@ TCliExit DownloadPLUCommand(const TCliOptions &options, std::FILE *out, std::FIL
 {
     TCliSession session(options, err);
     TPLUTable table;
-    CliOnFile(options.File, [&] { ReadPLUFile(options.File, table); });
-    const bool done = session.RunOnPort(
-        [&] { return DownloadPLU(session.Link, session.Progress, session.Codec, table); });
+    CliReadPLUFile(options.File, table, err);
+    const bool done =
+        session.RunOnPort([&] { return DownloadPLU(session.Link, session.Progress, session.Codec, table); });
     if (done)
         CliPrint(out, MsgText(Msg::DownloadPLUOK));
     return session.ExchangeExit(done);

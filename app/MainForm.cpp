@@ -98,7 +98,7 @@ void TMainForm::SetPortState(bool closed)
 {
     SetCommandEnabled(ToolbarButton972, closed);
     for (QAction *command : {ToolbarButton973, UploadBtn, DownloadBtn, DownloadItem, SaleReportItem,
-                             GetAllValueItem, HeadMessageItem, UploadItem})
+                             GetAllValueItem, HeadMessageItem, UploadItem, VerifyItem})
         SetCommandEnabled(command, !closed);
 }
 

@@ -72,6 +72,7 @@ public:
     void ExitItemClick();
     void DownloadItemClick();
     void UploadItemClick();
+    void VerifyItemClick();
     void HeadMessageItemClick();
     void KV8Param1Click();
     void SaleReportItemClick();
@@ -150,6 +151,7 @@ private:
     QAction *ImportCsvItem = nullptr, *ExportCsvItem = nullptr, *NCsv = nullptr;
     QAction *PrintItem = nullptr, *PrintKeySheetItem = nullptr, *ExitItem = nullptr;
     QAction *DownloadItem = nullptr, *UploadItem = nullptr, *HeadMessageItem = nullptr;
+    QAction *VerifyItem = nullptr;
     QAction *KV8Param1 = nullptr, *SaleReportItem = nullptr, *GetAllValueItem = nullptr;
     QAction *ChineseItem = nullptr, *EnglishItem = nullptr, *SpanishItem = nullptr;
     QAction *ContentsItem = nullptr, *AboutItem = nullptr;

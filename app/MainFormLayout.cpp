@@ -71,6 +71,7 @@ void TMainForm::CreateActions()
     DownloadItem->setShortcut(Qt::Key_F9);
     UploadItem = NewAction("UploadItem", QStringLiteral("&Upload PLU"), &TMainForm::UploadItemClick);
     UploadItem->setShortcut(Qt::Key_F8);
+    VerifyItem = NewAction("VerifyItem", QStringLiteral("Verify PLU"), &TMainForm::VerifyItemClick);
     N3 = NewSeparator("N3");
     HeadMessageItem =
         NewAction("HeadMessageItem", QStringLiteral("HeadMessage"), &TMainForm::HeadMessageItemClick);
@@ -112,7 +113,7 @@ void TMainForm::CreateMenus()
                           PrintItem, PrintKeySheetItem, N2, ExitItem});
     QMenu *commMenu = NewMenu("Communication1", QStringLiteral("&Communication"));
     commMenu->addActions(
-        {DownloadItem, UploadItem, N3, HeadMessageItem, N4, KV8Param1, N5, SaleReportItem, GetAllValueItem});
+        {DownloadItem, UploadItem, VerifyItem, N3, HeadMessageItem, N4, KV8Param1, N5, SaleReportItem, GetAllValueItem});
     LanguageMenu = NewMenu("Language1", QStringLiteral("Language"));
     LanguageMenu->addActions({ChineseItem, EnglishItem, SpanishItem});
     LanguageMenu->menuAction()->setVisible(false);

@@ -2,6 +2,7 @@
 
 #include "app/AboutBox.h"
 #include "app/MainForm.h"
+#include "app/ParaForm.h"
 #include "app/PlaceholderWindows.h"
 #include "app/ProgressForm.h"
 #include "link/CommDevices.h"
@@ -57,7 +58,7 @@ TKV8Application::TKV8Application(const TStartupOptions &options)
     mainForm = std::make_unique<TMainForm>(options.ProgramDir);
     progressForm = std::make_unique<TProgressForm>(mainForm.get(), &mainForm->SLXBusComm1());
     aboutBox = std::make_unique<TAboutBox>();
-    para = std::make_unique<TfrmPara>();
+    para = std::make_unique<TfrmPara>(options.ProgramDir, &mainForm->SLXBusComm1(), progressForm.get());
     headMessage = std::make_unique<TfrmHeadMessage>();
     mainForm->SetOtherWindows({progressForm.get(), aboutBox.get(), para.get(), headMessage.get()});
 }

@@ -4,6 +4,7 @@
 #include "app/Dialogs.h"
 #include "app/MainForm.h"
 #include "app/PLUGrid.h"
+#include "app/ParaForm.h"
 #include "app/PlaceholderWindows.h"
 #include "app/ProgressForm.h"
 #include "link/MessageTable.h"

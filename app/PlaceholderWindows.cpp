@@ -16,14 +16,6 @@ void AddCloseButton(QDialog *dialog)
 
 } // namespace
 
-TfrmPara::TfrmPara(QWidget *parent) : QDialog(parent)
-{
-    setObjectName(QStringLiteral("frmPara"));
-    setWindowTitle(QStringLiteral("KV8 PARA"));
-    AddCloseButton(this);
-    resize(320, 200);
-}
-
 TfrmHeadMessage::TfrmHeadMessage(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmHeadMessage"));

@@ -85,6 +85,7 @@ QLabel *NewLabel(QWidget *parent, const QString &name, const QString &text)
 void TfrmPara::CreateLayout()
 {
     auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(6, 6, 6, 6);
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     PageControl1->addTab(CreateFirstPage(), QStringLiteral("Basic Parameter"));
@@ -99,7 +100,10 @@ QWidget *TfrmPara::CreateFirstPage()
     auto *page = new QWidget;
     page->setObjectName(QStringLiteral("TabSheet1"));
     auto *columns = new QHBoxLayout(page);
+    columns->setContentsMargins(4, 4, 4, 4);
+    columns->setSpacing(8);
     auto *left = new QGridLayout;
+    left->setHorizontalSpacing(4);
     left->addWidget(CreateFlagGroup(page, QStringLiteral("GroupBox1"), QStringLiteral("config1"), 0, false), 0, 0);
     left->addWidget(CreateFlagGroup(page, QStringLiteral("GroupBox2"), QStringLiteral("config2"), 1, false), 1, 0);
     left->addWidget(CreateFlagGroup(page, QStringLiteral("GroupBox4"), QStringLiteral("config4"), 3, false), 2, 0);
@@ -107,7 +111,8 @@ QWidget *TfrmPara::CreateFirstPage()
     left->addWidget(CreateFlagGroup(page, QStringLiteral("GroupBox6"), QStringLiteral("config6"), 5, false), 1, 1);
     left->addWidget(CreateFlagGroup(page, QStringLiteral("GroupBox7"), QStringLiteral("Config7"), 6, false), 2, 1);
     left->setRowStretch(3, 1);
-    columns->addLayout(left, 1);
+    // The flags take what they need; the selections and numbers the rest of the page.
+    columns->addLayout(left, 0);
     columns->addWidget(CreateFieldPanel(page), 1);
     return page;
 }
@@ -136,6 +141,8 @@ QGroupBox *TfrmPara::CreateFlagGroup(QWidget *parent, const QString &name, const
     auto *group = new QGroupBox(title, parent);
     group->setObjectName(name);
     auto *layout = new QVBoxLayout(group);
+    layout->setContentsMargins(6, 4, 6, 4);
+    layout->setSpacing(2);
     for (const TFlagField &flag : ParameterFields::Flags()) {
         if (flag.Hidden != hidden || (!hidden && flag.ByteIndex != byteIndex))
             continue;
@@ -154,22 +161,22 @@ QWidget *TfrmPara::CreateFieldPanel(QWidget *parent)
     panel->setObjectName(QStringLiteral("FieldPanel"));
     auto *grid = new QGridLayout(panel);
     grid->setContentsMargins(0, 0, 0, 0);
-    const S left[] = {S::Mode,         S::BacklightLevel, S::Division, S::DecimalPoint, S::C2SendMode,
-                      S::MemoRounding, S::TotalRounding,  S::AntiWind};
-    const S right[] = {S::BacklightMax, S::KeyboardType,      S::Password,
-                       S::Type,         S::Capacity,          S::CommunicationMode,
-                       S::WeighingUnit};
+    grid->setHorizontalSpacing(4);
+    // Short items on the left, the long ones on the right, so every item shows whole.
+    const S left[] = {S::Mode,         S::BacklightLevel, S::DecimalPoint, S::AntiWind,          S::BacklightMax,
+                      S::Password,     S::Type,           S::Capacity,     S::CommunicationMode, S::WeighingUnit};
+    const S right[] = {S::Division, S::C2SendMode, S::MemoRounding, S::TotalRounding, S::KeyboardType};
     int row = 0;
     for (S id : left)
         AddSelection(grid, row++, 0, id);
     AddNumber(grid, row++, 0, N::BacklightTime, false);
     AddNumber(grid, row++, 0, N::SleepTime, false);
-    AddNumber(grid, row++, 0, N::LowBattery, false);
-    AddNumber(grid, row++, 0, N::AlarmVoltage, true);
-    AddNumber(grid, row++, 0, N::ShutdownVoltage, true);
     row = 0;
     for (S id : right)
         AddSelection(grid, row++, 2, id);
+    AddNumber(grid, row++, 2, N::LowBattery, false);
+    AddNumber(grid, row++, 2, N::AlarmVoltage, true);
+    AddNumber(grid, row++, 2, N::ShutdownVoltage, true);
     AddNumber(grid, row++, 2, N::GravityCompensation, false);
     AddNumber(grid, row++, 2, N::GravityA, true);
     AddNumber(grid, row++, 2, N::GravityB, true);
@@ -185,8 +192,7 @@ QWidget *TfrmPara::CreateFieldPanel(QWidget *parent)
     PrintHeadMessageBox = new QCheckBox(ParameterFields::PrintHeadMessageKey(), panel);
     PrintHeadMessageBox->setObjectName(QStringLiteral("PrintHeadMessageBox"));
     grid->addWidget(PrintHeadMessageBox, row++, 3);
-    grid->setRowStretch(std::max(row, 13), 1);
-    grid->setColumnStretch(1, 1);
+    grid->setRowStretch(row, 1);
     grid->setColumnStretch(3, 1);
     return panel;
 }
@@ -199,6 +205,7 @@ void TfrmPara::AddSelection(QGridLayout *grid, int row, int column, S id)
     auto *box = new QComboBox(parent);
     box->setObjectName(QString::fromLatin1(name.Name) + QStringLiteral("Box"));
     box->addItems(field.Items);
+    box->setSizeAdjustPolicy(QComboBox::AdjustToContents); // the longest item shows whole
     grid->addWidget(NewLabel(parent, QString::fromLatin1(name.Name), LabelText(field.Key, name.Label)), row, column);
     grid->addWidget(box, row, column + 1);
     selectionBoxes[id] = box;

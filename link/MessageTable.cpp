@@ -36,6 +36,7 @@ constexpr Entry Entries[] = {
     {Msg::StableError, "stableError", "scale indication is unstable"},
     {Msg::LiftedError, "liftedError", "scale plate is lifted"},
     {Msg::OverError, "overError", "scale indication is in overflow"},
+    {Msg::SetHeadMessage, "", "请设置头信息"},
 };
 static_assert(std::size(Entries) == static_cast<size_t>(Msg::Count));
 
@@ -55,7 +56,7 @@ MessageTable::MessageTable()
 void MessageTable::Reset()
 {
     for (const Entry &e : Entries)
-        texts[static_cast<size_t>(e.id)] = QString::fromLatin1(e.text);
+        texts[static_cast<size_t>(e.id)] = QString::fromUtf8(e.text);
 }
 
 QString MessageTable::Key(Msg id)

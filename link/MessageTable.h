@@ -1,5 +1,5 @@
 #pragma once
-// The single store of status and error texts shown by the exchanges. 27 texts; 21 of them have a
+// The single store of status and error texts shown by the exchanges. 28 texts; 21 of them have a
 // key under which a language file can replace them. Readers ask by key when they show a text.
 
 #include <QString>
@@ -34,6 +34,7 @@ enum class Msg {
     StableError,
     LiftedError,
     OverError,
+    SetHeadMessage, // no key
     Count
 };
 

@@ -2,6 +2,7 @@
 
 #include "platform/IniFile.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <optional>
 
@@ -42,7 +43,10 @@ ParameterMemoryMap::ParameterMemoryMap(const QString &mapPath) : path(mapPath)
 
 QString ParameterMemoryMap::PathIn(const QString &programDir)
 {
-    return programDir + QStringLiteral("KV8Ram.ini");
+    const QString name = QStringLiteral("KV8Ram.ini");
+    const QString own = programDir + name;
+    const QString shipped = QCoreApplication::applicationDirPath() + u'/' + name;
+    return !QFileInfo(own).exists() && QFileInfo(shipped).isFile() ? shipped : own;
 }
 
 QString ParameterMemoryMap::SectionName(int n, bool oldVariant)

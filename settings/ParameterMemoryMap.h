@@ -13,7 +13,8 @@ public:
     /// Reads path; a missing file gives a map that names no location.
     explicit ParameterMemoryMap(const QString &path);
 
-    /// programDir (ending with a separator) + "KV8Ram.ini".
+    /// "KV8Ram.ini" in programDir (ending with a separator); when that folder has none (a
+    /// --dir folder of settings only), the one shipped beside the running program, if any.
     static QString PathIn(const QString &programDir);
     /// "Config" + n, then "OLD" for the OLD variant.
     static QString SectionName(int n, bool oldVariant);

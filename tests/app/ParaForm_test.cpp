@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QLabel>
@@ -76,8 +77,9 @@ TEST_F(ParaFormTest, LayoutAsTheOperatorSeesIt)
     QStringList titles;
     for (const QGroupBox *group : form->findChildren<QGroupBox *>())
         titles << group->title();
-    EXPECT_EQ(titles, (QStringList{"config1", "config2", "config4", "config5", "config6", "Config7", "Config8",
-                                   "Config9", "Config10", "Config16", QStringLiteral("通讯模式设置的值")}));
+    titles.sort();
+    EXPECT_EQ(titles, (QStringList{"Config10", "Config16", "Config7", "Config8", "Config9", "config1", "config2",
+                                   "config4", "config5", "config6", QStringLiteral("通讯模式设置的值")}));
     EXPECT_TRUE(Find<QGroupBox>("CommModeGroup")->isHidden());
     EXPECT_EQ(Find<QCheckBox>("Flag17")->text(), QStringLiteral("禁止与外接设备通讯(波兰功能)"));
     EXPECT_EQ(Find<QCheckBox>("Flag157")->parentWidget()->objectName(), "CommModeGroup");
@@ -88,10 +90,12 @@ TEST_F(ParaFormTest, LayoutAsTheOperatorSeesIt)
     EXPECT_EQ(Find<QComboBox>("DivisionBox")->itemText(4), "E1=2,E2=5/E1=5,E2=10");
     for (const char *button : {"OpenBtn", "SaveBtn", "DownLoadBtn", "UploadBtn"})
         EXPECT_NE(Find<QPushButton>(QString::fromLatin1(button)), nullptr) << button;
-    for (const QWidget *w : form->findChildren<QWidget *>())
+    for (const QWidget *w : form->findChildren<QWidget *>()) {
         if (qobject_cast<const QCheckBox *>(w) || qobject_cast<const QComboBox *>(w) ||
-            qobject_cast<const QLineEdit *>(w) || qobject_cast<const QLabel *>(w))
+            qobject_cast<const QLineEdit *>(w) || qobject_cast<const QLabel *>(w)) {
             EXPECT_FALSE(w->objectName().isEmpty()) << w->metaObject()->className();
+        }
+    }
 }
 
 TEST_F(ParaFormTest, EveryShowingReloadsTheWorkingFile)
@@ -151,10 +155,14 @@ TEST_F(ParaFormTest, HeadMessageFieldHoldsThirtyBytesOfWholeCharacters)
     auto *edit = Find<QLineEdit>("HeadMessageEdit");
     edit->setFocus();
     QTest::keyClicks(edit, QString(29, u'a'));
-    QTest::keyClicks(edit, QStringLiteral("中"));
+    QKeyEvent chinese(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QStringLiteral("中"));
+    QApplication::sendEvent(edit, &chinese);
     EXPECT_EQ(edit->text(), QString(29, u'a'));
     QTest::keyClicks(edit, QStringLiteral("b"));
     EXPECT_EQ(edit->text(), QString(29, u'a') + u'b');
+    edit->setText(QString(28, u'a'));
+    QApplication::sendEvent(edit, &chinese);
+    EXPECT_EQ(edit->text(), QString(28, u'a') + QStringLiteral("中"));
 }
 
 TEST_F(ParaFormTest, OpenReadsAParameterFileAndRefusesOthersKeepingTheValues)

@@ -3,7 +3,7 @@
 #include "app/AboutBox.h"
 #include "app/MainForm.h"
 #include "app/ParaForm.h"
-#include "app/PlaceholderWindows.h"
+#include "app/HeadMessageForm.h"
 #include "app/ProgressForm.h"
 #include "link/CommDevices.h"
 #include "tools/kv8sim/ScaleSimulator.h"
@@ -59,7 +59,7 @@ TKV8Application::TKV8Application(const TStartupOptions &options)
     progressForm = std::make_unique<TProgressForm>(mainForm.get(), &mainForm->SLXBusComm1());
     aboutBox = std::make_unique<TAboutBox>();
     para = std::make_unique<TfrmPara>(options.ProgramDir, &mainForm->SLXBusComm1(), progressForm.get());
-    headMessage = std::make_unique<TfrmHeadMessage>();
+    headMessage = std::make_unique<TfrmHeadMessage>(&mainForm->SLXBusComm1(), progressForm.get());
     mainForm->SetOtherWindows({progressForm.get(), aboutBox.get(), para.get(), headMessage.get()});
 }
 

@@ -6,7 +6,7 @@
 #include "app/LanguageFile.h"
 #include "app/PLUGrid.h"
 #include "app/ParaForm.h"
-#include "app/PlaceholderWindows.h"
+#include "app/HeadMessageForm.h"
 #include "app/ProgressForm.h"
 #include "app/RunCommand.h"
 #include "app/ShortcutRouter.h"

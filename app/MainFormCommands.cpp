@@ -5,7 +5,7 @@
 #include "app/MainForm.h"
 #include "app/PLUGrid.h"
 #include "app/ParaForm.h"
-#include "app/PlaceholderWindows.h"
+#include "app/HeadMessageForm.h"
 #include "app/ProgressForm.h"
 #include "link/MessageTable.h"
 #include "plu/DownloadPLU.h"

@@ -2,7 +2,12 @@
 
 #include "app/Dialogs.h"
 #include "app/RunCommand.h"
+#include "app/TransferOutcomeBox.h"
+#include "link/Arvelencode.h"
+#include "link/MessageTable.h"
+#include "link/SLXBusComm.h"
 #include "settings/ParameterFile.h"
+#include "settings/ParameterTransfer.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -25,7 +30,8 @@ TFileDialogOptions ParameterFileDialog(const QString &title)
 } // namespace
 
 TfrmPara::TfrmPara(const QString &programDir, TSLXBusComm *link, IProgressSink *progress, QWidget *parent)
-    : QDialog(parent), programDir(programDir), link(link), progress(progress)
+    : QDialog(parent), programDir(programDir), link(link), progress(progress),
+      Arvelencode1(std::make_unique<TArvelencode>())
 {
     setObjectName(QStringLiteral("frmPara"));
     setWindowTitle(QStringLiteral("KV8 PARA"));
@@ -35,6 +41,8 @@ TfrmPara::TfrmPara(const QString &programDir, TSLXBusComm *link, IProgressSink *
     ConnectRules();
     SetValues(ParameterSettings());
 }
+
+TfrmPara::~TfrmPara() = default;
 
 void TfrmPara::ConnectRules()
 {
@@ -156,6 +164,24 @@ void TfrmPara::SetButtonsEnabled(bool enabled)
 
 void TfrmPara::RunTransfer(bool download)
 {
-    // The transfers join with the parameter transfer; until then the buttons do nothing.
-    Q_UNUSED(download);
+    // The link is not re-entrant: while one transfer waits, the buttons are off and a press that
+    // still arrives is refused.
+    if (link == nullptr || progress == nullptr || link->Busy())
+        return;
+    ParameterSettings values = Values();
+    SetButtonsEnabled(false);
+    TTransferOutcome outcome = TTransferOutcome::Failed;
+    try {
+        outcome = download ? DownloadParameters(*link, *progress, *Arvelencode1, values, programDir)
+                           : UploadParameters(*link, *progress, values, programDir);
+    } catch (...) {
+        SetButtonsEnabled(true);
+        if (!download)
+            SetValues(values); // what was read before the working file failed
+        throw;
+    }
+    SetButtonsEnabled(true);
+    if (!download)
+        SetValues(values); // also after a failure: the head message and machine number read so far
+    ShowTransferOutcome(this, outcome, download);
 }

@@ -9,6 +9,7 @@
 #include <QDialog>
 #include <QString>
 #include <map>
+#include <memory>
 #include <utility>
 
 class IProgressSink;
@@ -19,6 +20,7 @@ class QGroupBox;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
+class TArvelencode;
 class TSLXBusComm;
 
 class TfrmPara : public QDialog {
@@ -27,6 +29,7 @@ public:
     /// programDir ends with a separator. link and progress may be null: the transfers then do
     /// nothing.
     TfrmPara(const QString &programDir, TSLXBusComm *link, IProgressSink *progress, QWidget *parent = nullptr);
+    ~TfrmPara() override;
 
     /// The values the controls show.
     ParameterSettings Values() const;
@@ -68,6 +71,7 @@ private:
     QString programDir;
     TSLXBusComm *link;
     IProgressSink *progress;
+    std::unique_ptr<TArvelencode> Arvelencode1; // the editor's own field codec
     ParameterSettings shown; ///< values not held by any control (the decimal sign)
 
     QTabWidget *PageControl1 = nullptr;

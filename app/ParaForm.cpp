@@ -52,7 +52,9 @@ void TfrmPara::ConnectRules()
     }
     connect(selectionBoxes.at(TSelection::CommunicationMode), &QComboBox::activated, this,
             &TfrmPara::CommunicationModeChosen);
-    auto guarded = [this](void (TfrmPara::*handler)()) { return [this, handler] { RunCommand([&] { (this->*handler)(); }); }; };
+    auto guarded = [this](void (TfrmPara::*handler)()) {
+        return [this, handler] { RunCommand([&] { (this->*handler)(); }); };
+    };
     connect(OpenBtn, &QPushButton::clicked, this, guarded(&TfrmPara::OpenBtnClick));
     connect(SaveBtn, &QPushButton::clicked, this, guarded(&TfrmPara::SaveBtnClick));
     connect(DownLoadBtn, &QPushButton::clicked, this, guarded(&TfrmPara::DownLoadBtnClick));
@@ -102,7 +104,8 @@ void TfrmPara::NumberLeft(TNumber id)
     else if (id == TNumber::GravityCompensation)
         values.DeriveGravityValues();
     // Shows the clamped number (and what derives from it) in place of what was typed.
-    for (TNumber shownId : {id, TNumber::AlarmVoltage, TNumber::ShutdownVoltage, TNumber::GravityA, TNumber::GravityB})
+    for (TNumber shownId :
+         {id, TNumber::AlarmVoltage, TNumber::ShutdownVoltage, TNumber::GravityA, TNumber::GravityB})
         numberEdits.at(shownId)->setText(QString::number(values.Number(shownId)));
 }
 

@@ -4,7 +4,6 @@
 #include "app/RunCommand.h"
 #include "app/TransferOutcomeBox.h"
 #include "link/Arvelencode.h"
-#include "link/MessageTable.h"
 #include "link/SLXBusComm.h"
 #include "settings/ParameterFile.h"
 #include "settings/ParameterTransfer.h"

@@ -2,6 +2,7 @@
 // communication-mode rules as the operator meets them, and "Open" / "Save".
 
 #include "ScriptedDialogs.h"
+#include "app/LanguageFile.h"
 #include "app/ParaForm.h"
 #include "platform/GbkText.h"
 #include "settings/ParameterFile.h"
@@ -93,6 +94,17 @@ TEST_F(ParaFormTest, LayoutAsTheOperatorSeesIt)
             EXPECT_FALSE(w->objectName().isEmpty()) << w->metaObject()->className();
         }
     }
+}
+
+TEST_F(ParaFormTest, LanguageFileRetitlesItsControls)
+{
+    WriteText("kv8manager.LNG", QStringLiteral("[frmPara]\r\nCaption=Parameters\r\nFlag03.Caption=UnionPay\r\n"
+                                               "DivisionLabel.Caption=Division:\r\nOpenBtn.Caption=Load\r\n"));
+    ApplyLanguageTexts(Path("kv8manager.LNG"), {form.get()});
+    EXPECT_EQ(form->windowTitle(), "Parameters");
+    EXPECT_EQ(Find<QCheckBox>("Flag03")->text(), "UnionPay");
+    EXPECT_EQ(Find<QLabel>("DivisionLabel")->text(), "Division:");
+    EXPECT_EQ(Find<QPushButton>("OpenBtn")->text(), "Load");
 }
 
 TEST_F(ParaFormTest, EveryShowingReloadsTheWorkingFile)

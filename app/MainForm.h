@@ -23,6 +23,7 @@ class TPLUTable;
 class TProgressForm;
 class TSLXBusComm;
 class TShortcutRouter;
+struct TSaleReportRow;
 class TfrmHeadMessage;
 class TfrmPara;
 
@@ -129,6 +130,8 @@ private:
     void FillUnitMenu();
     void HideStartupCommands();
     QString SlxCfgPath() const;
+    void AddSaleRow(const TSaleReportRow &row);
+    void ShowLivePanel();
 
     QString programDir;
     QString languageFilePath;

@@ -1,5 +1,6 @@
-// The commands of the menus and the toolbar. Those whose logic joins later (printing, the sale
-// report, the live value) are here already, with their shortcuts and enabling, and do nothing yet.
+// The commands of the menus and the toolbar. Those whose logic joins later (printing) are here
+// already, with their shortcuts and enabling, and do nothing yet. The sale report and the live
+// value are in MainFormReport.cpp.
 #include "app/AboutBox.h"
 #include "app/Dialogs.h"
 #include "app/MainForm.h"
@@ -41,10 +42,6 @@ void TMainForm::UploadItemClick()
         table->TableModified = true;
     }
 }
-
-void TMainForm::SaleReportItemClick() {}
-
-void TMainForm::GetAllValueItemClick() {}
 
 void TMainForm::SaveTxtBtnClick()
 {

@@ -23,13 +23,13 @@ int Count(const QString &option, const QString &value)
     return k;
 }
 
-std::uint8_t Identification(const QString &value)
+std::uint8_t HexByte(const QString &option, const QString &value)
 {
     QString digits = value.startsWith(QLatin1String("0x"), Qt::CaseInsensitive) ? value.mid(2) : value;
     bool ok = false;
     uint id = digits.toUInt(&ok, 16);
     if (!ok || digits.isEmpty() || digits.size() > 2 || digits.startsWith(QLatin1Char('+')))
-        Bad(QStringLiteral("--id needs a hexadecimal byte such as AA, not \"%1\"").arg(value));
+        Bad(QStringLiteral("%1 needs a hexadecimal byte such as AA, not \"%2\"").arg(option, value));
     return static_cast<std::uint8_t>(id);
 }
 
@@ -45,6 +45,21 @@ QByteArray LiveText(const QString &value)
     return value.toLatin1();
 }
 
+QByteArray Sale(const QString &value)
+{
+    const QStringList fields = value.split(u',');
+    bool ok = fields.size() == 3;
+    const std::uint64_t total = ok ? fields[0].toULongLong(&ok) : 0;
+    const std::uint32_t unit = ok ? fields[1].toUInt(&ok) : 0;
+    const std::uint16_t grams = ok ? fields[2].toUShort(&ok) : 0;
+    if (!ok || total > 0xFFFFFFFFFFULL || fields[0].startsWith(u'+') || fields[1].startsWith(u'+') ||
+        fields[2].startsWith(u'+'))
+        Bad(QStringLiteral(
+                "--sale needs TOTAL,UNIT,GRAMS: whole numbers that fit 5, 4 and 2 bytes, not \"%1\"")
+                .arg(value));
+    return ScaleSimulator::SaleBlockBytes(total, unit, grams);
+}
+
 std::uint32_t Baud(const QString &value)
 {
     if (value != QLatin1String("2400") && value != QLatin1String("9600") && value != QLatin1String("0"))
@@ -54,8 +69,8 @@ std::uint32_t Baud(const QString &value)
 
 bool TakesValue(const QString &option)
 {
-    static const QStringList withValue = {"--id",   "--memory",  "--live",  "--reject",
-                                          "--drop", "--corrupt", "--noise", "--baud"};
+    static const QStringList withValue = {"--id",      "--memory", "--live", "--reject", "--drop",
+                                          "--corrupt", "--noise",  "--baud", "--sale",   "--unit"};
     return withValue.contains(option);
 }
 
@@ -63,7 +78,7 @@ void Apply(SimOptions &options, const QString &option, const QString &value)
 {
     SimFaults &faults = options.Faults;
     if (option == QLatin1String("--id"))
-        options.Identification = Identification(value);
+        options.Identification = HexByte(option, value);
     else if (option == QLatin1String("--memory"))
         options.MemoryFile = value;
     else if (option == QLatin1String("--live"))
@@ -78,6 +93,10 @@ void Apply(SimOptions &options, const QString &option, const QString &value)
         faults.NoiseEvery = Count(option, value);
     else if (option == QLatin1String("--baud"))
         options.PaceBaud = Baud(value);
+    else if (option == QLatin1String("--sale"))
+        options.SaleBlock = Sale(value);
+    else if (option == QLatin1String("--unit"))
+        options.WeighingUnit = HexByte(option, value);
 }
 
 } // namespace
@@ -129,6 +148,13 @@ Options:
                    e.g. " 01250 001240 001550" (sign, weight in grams, unit
                    price and total price in hundredths) or 20 x I, N or S for
                    unstable, plate lifted or overflow.
+  --sale TOTAL,UNIT,GRAMS
+                   hold this sale block (RAM F4, EEPROM 0000): total price and
+                   unit price counted in the smallest price step, weight in
+                   grams, e.g. 12345,1234,1000 (123.45, 12.34, 1.000 kg with
+                   two decimals). Wins over the memory file.
+  --unit HEX       weighing unit byte (RAM F0, EEPROM 0000): 0 kg, 3 g.
+                   Wins over the memory file.
   --reject K       answer every K-th frame with AA instead of acting on it
   --drop K         leave every K-th reply unsent
   --corrupt K      spoil the checksum of every K-th data reply

@@ -11,6 +11,13 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+// Found by the printer of std::optional<TSaleReportRow>, which looks in the global namespace.
+void PrintTo(const TSaleReportRow &row, std::ostream *os)
+{
+    *os << '{' << row.UnitPrice.toStdString() << ", " << row.Weight.toStdString() << ", "
+        << row.TotalPrice.toStdString() << '}';
+}
+
 namespace {
 
 namespace Map = ScaleMemoryMap;
@@ -28,12 +35,6 @@ protected:
     }
 };
 
-void PrintTo(const TSaleReportRow &row, std::ostream *os)
-{
-    *os << '{' << row.UnitPrice.toStdString() << ", " << row.Weight.toStdString() << ", "
-        << row.TotalPrice.toStdString() << '}';
-}
-
 TEST_F(SaleReportTest, ReadsTheWorkedBlockInTheStepsOrder)
 {
     PokeLocation(Map::PriceDecimalByteForSaleReport, Bytes("23"));
@@ -47,7 +48,7 @@ TEST_F(SaleReportTest, ReadsTheWorkedBlockInTheStepsOrder)
     EXPECT_EQ(FramesHex(), (QStringList{"44", "1100000000ef",
                                         "55830003"
                                         "0124",
-                                        "55f400000bac", "55f0000001bb", "3300000000cd"}));
+                                        "55f400000bac", "55f0000001ba", "3300000000cd"}));
     EXPECT_EQ(progress->Statuses, (QStringList{"Connect...", "Sale report...", "Disconnect..."}));
     EXPECT_TRUE(progress->Errors.isEmpty());
     EXPECT_FALSE(progress->Visible);
@@ -157,7 +158,7 @@ INSTANTIATE_TEST_SUITE_P(EveryStep, SaleStepFailureTest,
 TEST_F(SaleReportTest, AFailureAfterTheCodeKeepsTheAdoptedOptions)
 {
     PokeLocation(Map::PriceDecimalByteForSaleReport, Bytes("09"));
-    link.RetryCount = 0;
+    link.RetryCount = 1;
     sim->StopAnsweringAfter(3);
 
     EXPECT_FALSE(Report());

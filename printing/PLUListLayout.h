@@ -1,0 +1,25 @@
+#pragma once
+// The printed PLU list: one line per PLU row 1 to 70 (price right-aligned to 8 characters, two
+// spaces, the trimmed name left-aligned to 13, two spaces, the unit), printed as on a text
+// device: each line at the left margin below the last, a new page when a line no longer fits.
+
+#include "plu/PLUTable.h"
+
+#include <QFont>
+#include <QStringList>
+
+class QPainter;
+class QPagedPaintDevice;
+
+/// The 70 lines of the list from the grid texts as they stand. A text longer than its width is
+/// not cut, so a long name pushes the unit further right.
+QStringList PLUListLines(const TPLUTable &table);
+
+/// Courier New bold when installed, else the system's fixed-pitch font, bold; 13 pixels high at
+/// 96 dots per inch, scaled to dpiY.
+QFont PLUListFont(int dpiY);
+
+/// Draws lines on the pages of device through painter (already begun on it), starting at the
+/// top of the current page; a line that would pass the page's bottom begins a new page.
+/// Returns the number of pages used.
+int DrawTextLines(QPainter &painter, QPagedPaintDevice &device, const QStringList &lines);

@@ -12,6 +12,7 @@ class QAction;
 class QComboBox;
 class QMenu;
 class QPlainTextEdit;
+class QPrinter;
 class QSplitter;
 class QTimer;
 class QToolButton;
@@ -132,6 +133,7 @@ private:
     QString SlxCfgPath() const;
     void AddSaleRow(const TSaleReportRow &row);
     void ShowLivePanel();
+    QPrinter &Printer();
 
     QString programDir;
     QString languageFilePath;
@@ -144,6 +146,7 @@ private:
     TPLUTable *table = nullptr;
     std::unique_ptr<TArvelencode> Arvelencode1; // the field codec of the PLU transfers
     std::unique_ptr<TShortcutRouter> router;
+    std::unique_ptr<QPrinter> printer; // one for the run, so its settings stay between jobs
     QTimer *Timer1 = nullptr;
 
     // Commands.

@@ -1,6 +1,5 @@
-// The commands of the menus and the toolbar. Those whose logic joins later (printing) are here
-// already, with their shortcuts and enabling, and do nothing yet. The sale report and the live
-// value are in MainFormReport.cpp.
+// The commands of the menus and the toolbar. Printing is in PrintCommands.cpp, the sale report
+// and the live value in MainFormReport.cpp.
 #include "app/AboutBox.h"
 #include "app/Dialogs.h"
 #include "app/MainForm.h"
@@ -17,10 +16,6 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
-
-void TMainForm::PrintItemClick() {}
-
-void TMainForm::PrintKeySheetItemClick() {}
 
 void TMainForm::ExitItemClick()
 {

@@ -11,12 +11,19 @@
 class QPainter;
 class QPagedPaintDevice;
 
-/// The 70 lines of the list from the grid texts as they stand. A text longer than its width is
-/// not cut, so a long name pushes the unit further right.
+/// Columns text takes in a fixed-pitch printout: a wide (CJK) character takes two, as it takes
+/// two bytes in the GBK text the list was designed for.
+int DisplayWidth(const QString &text);
+
+/// The 70 lines of the list from the grid texts as they stand; the name is padded to 13 columns
+/// of DisplayWidth, so Chinese names keep the units in line. A text longer than its width is not
+/// cut, so a long name pushes the unit further right.
 QStringList PLUListLines(const TPLUTable &table);
 
-/// Courier New bold when installed, else the system's fixed-pitch font, bold; 13 pixels high at
-/// 96 dots per inch, scaled to dpiY.
+/// Courier New when installed, else the system's fixed-pitch font (else any installed one).
+QString FixedPitchFamily();
+
+/// FixedPitchFamily, bold, 13 pixels high at 96 dots per inch, scaled to dpiY.
 QFont PLUListFont(int dpiY);
 
 /// Draws lines on the pages of device through painter (already begun on it), starting at the

@@ -2,6 +2,7 @@
 // in Memo2, and a day file that cannot be written.
 #include "AppFixture.h"
 #include "app/ProgressForm.h"
+#include "link/SLXBusComm.h"
 #include "link/ScaleMemoryMap.h"
 #include "tools/kv8sim/ScaleSimulator.h"
 
@@ -82,7 +83,7 @@ TEST_F(LivePanelTest, AFailedReportAddsNoRow)
 {
     app->Simulator()->StopAnsweringAfter(2);
     Main().SLXBusComm1().RetryInterval = 50;
-    Main().SLXBusComm1().RetryCount = 0;
+    Main().SLXBusComm1().RetryCount = 1;
     // The progress dialog waits for "&OK": press it as soon as the error shows.
     QTimer okPresser;
     QObject::connect(&okPresser, &QTimer::timeout, [this] {

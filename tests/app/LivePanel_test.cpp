@@ -112,4 +112,22 @@ TEST_F(LivePanelTest, LiveReadingsAndStatesGoToMemo2AndNewClearsIt)
     EXPECT_TRUE(Memo()->toPlainText().isEmpty());
 }
 
+TEST_F(LivePanelTest, PanelShowsReportRowsAndAReadingTogether)
+{
+    Action("SaleReportItem")->trigger();
+    HoldSale(ScaleSimulator::SaleBlockBytes(3100, 1240, 2500), 0);
+    Action("SaleReportItem")->trigger();
+    Action("GetAllValueItem")->trigger();
+
+    EXPECT_EQ(Row(1), (QStringList{"12.40", "2.500kg", "31.00"}));
+    EXPECT_EQ(Memo()->toPlainText(), "1.250kg;12.40;15.50");
+    EXPECT_TRUE(Memo()->isVisible());
+    EXPECT_GT(Panel()->width(), 0);
+    // Run under xvfb-run with QT_QPA_PLATFORM=xcb and KV8_SCREENSHOT=out.png to look at it.
+    const QString shot = qEnvironmentVariable("KV8_SCREENSHOT");
+    if (!shot.isEmpty()) {
+        EXPECT_TRUE(Main().grab().save(shot));
+    }
+}
+
 } // namespace

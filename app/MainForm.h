@@ -12,6 +12,7 @@ class QAction;
 class QComboBox;
 class QMenu;
 class QPlainTextEdit;
+class QPrinter;
 class QSplitter;
 class QTimer;
 class QToolButton;
@@ -23,6 +24,7 @@ class TPLUTable;
 class TProgressForm;
 class TSLXBusComm;
 class TShortcutRouter;
+struct TSaleReportRow;
 class TfrmHeadMessage;
 class TfrmPara;
 
@@ -132,6 +134,9 @@ private:
     void FillUnitMenu();
     void HideStartupCommands();
     QString SlxCfgPath() const;
+    void AddSaleRow(const TSaleReportRow &row);
+    void ShowLivePanel();
+    QPrinter &Printer();
 
     QString programDir;
     QString languageFilePath;
@@ -144,6 +149,7 @@ private:
     TPLUTable *table = nullptr;
     std::unique_ptr<TArvelencode> Arvelencode1; // the field codec of the PLU transfers
     std::unique_ptr<TShortcutRouter> router;
+    std::unique_ptr<QPrinter> printer; // one for the run, so its settings stay between jobs
     QTimer *Timer1 = nullptr;
 
     // Commands.

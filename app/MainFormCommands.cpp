@@ -1,5 +1,5 @@
-// The commands of the menus and the toolbar. Those whose logic joins later (printing, the sale
-// report, the live value) are here already, with their shortcuts and enabling, and do nothing yet.
+// The commands of the menus and the toolbar. Printing is in PrintCommands.cpp, the sale report
+// and the live value in MainFormReport.cpp.
 #include "app/AboutBox.h"
 #include "app/Dialogs.h"
 #include "app/HeadMessageForm.h"
@@ -17,10 +17,6 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
-
-void TMainForm::PrintItemClick() {}
-
-void TMainForm::PrintKeySheetItemClick() {}
 
 void TMainForm::ExitItemClick()
 {
@@ -42,10 +38,6 @@ void TMainForm::UploadItemClick()
         table->TableModified = true;
     }
 }
-
-void TMainForm::SaleReportItemClick() {}
-
-void TMainForm::GetAllValueItemClick() {}
 
 void TMainForm::SaveTxtBtnClick()
 {

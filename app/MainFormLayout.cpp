@@ -231,6 +231,7 @@ void TMainForm::CreateRightPanel(QSplitter *splitter)
     StringGrid2->setObjectName(QStringLiteral("StringGrid2"));
     StringGrid2->setModel(new QStandardItemModel(1, 3, StringGrid2));
     StringGrid2->SetFixedSizes(75, 24);
+    StringGrid2->SetRowHeight(24);
     StringGrid2->ColumnHeader()->setDefaultSectionSize(75);
     StringGrid2->RowHeader()->setSectionResizeMode(QHeaderView::Interactive);
     StringGrid2->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -60,6 +60,7 @@ TKV8Application::TKV8Application(const TStartupOptions &options)
     para = std::make_unique<TfrmPara>();
     headMessage = std::make_unique<TfrmHeadMessage>();
     mainForm->SetOtherWindows({progressForm.get(), aboutBox.get(), para.get(), headMessage.get()});
+    mainForm->SetDemo(options.Demo);
 }
 
 TKV8Application::~TKV8Application()

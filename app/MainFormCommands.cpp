@@ -1,6 +1,7 @@
 // The commands of the menus and the toolbar. Those whose logic joins later (printing, the sale
 // report, the live value) are here already, with their shortcuts and enabling, and do nothing yet.
 #include "app/AboutBox.h"
+#include "app/DialogTexts.h"
 #include "app/Dialogs.h"
 #include "app/MainForm.h"
 #include "app/PLUGrid.h"
@@ -59,7 +60,7 @@ void TMainForm::ChoosePriceMode(int mode)
 
 void TMainForm::ShowInformation(const QString &text)
 {
-    Dialogs().MessageBox(this, TMsgDlgType::Information, QStringLiteral("Information"), text, mbOK);
+    Dialogs().MessageBox(this, TMsgDlgType::Information, DialogCaption(TMsgDlgType::Information), text, mbOK);
 }
 
 void TMainForm::HeadMessageItemClick()

@@ -3,6 +3,7 @@
 #include "app/Dialogs.h"
 #include "app/MainForm.h"
 #include "app/QtDialogs.h"
+#include "platform/ProgramFolders.h"
 
 #include <QApplication>
 #include <cstdio>
@@ -18,10 +19,16 @@ int main(int argc, char **argv)
 
     TStartupOptions options;
     try {
-        options = ParseStartupOptions(QApplication::arguments(), qEnvironmentVariable("KV8_DIR"),
-                                      QApplication::applicationDirPath());
+        const QString defaultDir = ProgramFolders::DefaultProgramDir(QApplication::applicationDirPath());
+        options = ParseStartupOptions(QApplication::arguments(), qEnvironmentVariable("KV8_DIR"), defaultDir);
+        ProgramFolders::EnsureProgramDir(options.ProgramDir, defaultDir);
     } catch (const std::invalid_argument &e) {
         std::fprintf(stderr, "%s\n", e.what());
+        return 2;
+    } catch (const std::runtime_error &e) {
+        // Said on the terminal and in a box: a program started from a menu has no terminal.
+        std::fprintf(stderr, "kv8manager: %s\n", e.what());
+        ShowErrorBox(QString::fromUtf8(e.what()));
         return 2;
     }
     std::unique_ptr<TKV8Application> kv8;

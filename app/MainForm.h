@@ -3,6 +3,8 @@
 // choice, and the routing of every command to its logic. Every command runs through RunCommand,
 // so an error ends it in the standard error box and the window keeps running.
 
+#include "platform/SerialPorts.h"
+
 #include <QList>
 #include <QMainWindow>
 #include <QString>
@@ -44,6 +46,8 @@ public:
 
     /// Hands over the windows created after this one (for modal showing and language files).
     void SetOtherWindows(const TOtherWindows &windows);
+    /// Where the port menu looks for serial devices (tests give a folder of their own).
+    void SetSerialRoots(const TSerialRoots &roots) { serialRoots = roots; }
     /// Marks the window as working with a simulated scale (title and status bar say so).
     void SetDemo(bool simulated);
     /// The language file applied on first showing and by the "Language" items.
@@ -175,6 +179,7 @@ private:
     QMenu *ComMenu = nullptr, *BaudMenu = nullptr, *UnitMenu = nullptr, *PriceDecimalMenu = nullptr;
     QMenu *OtherDeviceMenu = nullptr;
     QList<QAction *> comItems; // COM1..COM9
+    TSerialRoots serialRoots;
 
     // Client area.
     QWidget *LeftPanel = nullptr, *RightPanel = nullptr;

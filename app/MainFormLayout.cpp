@@ -168,6 +168,7 @@ void TMainForm::CreateToolBar()
     }
     ComMenu->addSeparator();
     OtherDeviceMenu = NewMenu("OtherDeviceItem", QStringLiteral("Other device..."));
+    OtherDeviceMenu->setObjectName(QStringLiteral("OtherDeviceMenu"));
     ComMenu->addMenu(OtherDeviceMenu);
     // Devices come and go with their adapters: the menu shows what is there when it opens.
     connect(ComMenu, &QMenu::aboutToShow, this, [this] { RunCommand([this] { FillComMenu(); }); });

@@ -57,7 +57,7 @@ void TMainForm::FillComMenu()
         comItems.at(n - 1)->setText(device.isEmpty() ? name : name + QStringLiteral("  ") + device);
     }
     OtherDeviceMenu->clear();
-    const QList<TSerialPortInfo> ports = ListSerialPorts();
+    const QList<TSerialPortInfo> ports = ListSerialPorts(serialRoots);
     for (const TSerialPortInfo &port : ports) {
         const QString text =
             port.ById.isEmpty() ? port.Path : port.Path + QStringLiteral("  ") + QFileInfo(port.ById).fileName();
@@ -74,7 +74,7 @@ void TMainForm::FillComMenu()
 void TMainForm::OtherDeviceClick(const QString &devicePath)
 {
     QStringList present;
-    for (const TSerialPortInfo &port : ListSerialPorts())
+    for (const TSerialPortInfo &port : ListSerialPorts(serialRoots))
         present << port.Path;
     ComItemClick(CommDevices::MapDevice(devicePath, present));
 }

@@ -19,7 +19,11 @@ QString WithTrailingSlash(const QString &dir)
 
 QString DefaultProgramDir(const QString &executableDir)
 {
-    if (::access(QFile::encodeName(executableDir).constData(), W_OK) == 0)
+    // An installed program has its data folder beside bin/; that tells it also for root, who
+    // may write to /usr/bin but must not leave settings there.
+    const bool installed = QFileInfo(SharedDataDir(executableDir)).isDir() ||
+                           ::access(QFile::encodeName(executableDir).constData(), W_OK) != 0;
+    if (!installed)
         return WithTrailingSlash(QDir(executableDir).absolutePath());
     const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
     return WithTrailingSlash(config) + QStringLiteral("kv8manager/");

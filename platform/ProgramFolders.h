@@ -10,8 +10,8 @@
 namespace ProgramFolders {
 
 /// The default folder of the program's files, ending with "/": executableDir when this user may
-/// write there, else $XDG_CONFIG_HOME/kv8manager/ (~/.config/kv8manager/ when unset). Nothing is
-/// created here.
+/// write there and it is no installed program's (no share/kv8manager/ beside it), else
+/// $XDG_CONFIG_HOME/kv8manager/ (~/.config/kv8manager/ when unset). Nothing is created here.
 QString DefaultProgramDir(const QString &executableDir);
 
 /// Makes sure dir exists: the default folder (defaultDir) is created when missing; any other

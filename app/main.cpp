@@ -6,6 +6,9 @@
 #include "platform/ProgramFolders.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
@@ -14,6 +17,11 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kv8manager"));
+    // Qt's own dialogs (files, printing, fonts) and standard buttons in the desktop's language.
+    QTranslator qtTexts;
+    if (qtTexts.load(QLocale(), QStringLiteral("qt"), QStringLiteral("_"),
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtTexts);
     TQtDialogs dialogs;
     SetDialogs(&dialogs);
 

@@ -54,7 +54,10 @@ void TMainForm::FillComMenu()
     for (int n = 1; n <= comItems.size(); ++n) {
         const QString name = QStringLiteral("COM%1").arg(n);
         const QString device = DeviceText(CommDevices::ResolveDevicePath(name));
-        comItems.at(n - 1)->setText(device.isEmpty() ? name : name + QStringLiteral("  ") + device);
+        QAction *item = comItems.at(n - 1);
+        item->setText(device.isEmpty() ? name : name + QStringLiteral("  ") + device);
+        item->setCheckable(true);
+        item->setChecked(link->CommName().compare(name, Qt::CaseInsensitive) == 0);
     }
     OtherDeviceMenu->clear();
     const QList<TSerialPortInfo> ports = ListSerialPorts(serialRoots);

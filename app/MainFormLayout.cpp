@@ -168,7 +168,14 @@ void TMainForm::CreateToolBar()
         QAction *item = ComMenu->addAction(QStringLiteral("COM%1").arg(n));
         item->setObjectName(QStringLiteral("COM%1Item").arg(n));
         connect(item, &QAction::triggered, this, [this, n] { RunCommand([this, n] { ComItemClick(n); }); });
+        comItems << item;
     }
+    ComMenu->addSeparator();
+    OtherDeviceMenu = NewMenu("OtherDeviceItem", QStringLiteral("Other device..."));
+    OtherDeviceMenu->setObjectName(QStringLiteral("OtherDeviceMenu"));
+    ComMenu->addMenu(OtherDeviceMenu);
+    // Devices come and go with their adapters: the menu shows what is there when it opens.
+    connect(ComMenu, &QMenu::aboutToShow, this, [this] { RunCommand([this] { FillComMenu(); }); });
     BaudMenu = new QMenu(this);
     BaudMenu->setObjectName(QStringLiteral("BaudMenu"));
     for (int rate : {2400, 9600}) {

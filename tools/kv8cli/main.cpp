@@ -9,13 +9,36 @@
 #include <QGuiApplication>
 #include <QStringList>
 #include <cstdio>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+/// True when the command line names a printing command: they draw pages with fonts, which needs
+/// a GUI application. The others keep a plain one, so that nothing of the GUI (such as its
+/// warnings about the desktop session) reaches a script's standard error.
+bool DrawsPages(int argc, char **argv)
+{
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "print-list") == 0 || std::strcmp(argv[i], "key-sheet") == 0)
+            return true;
+    return false;
+}
+
+std::unique_ptr<QCoreApplication> MakeApplication(int &argc, char **argv)
+{
+    if (!DrawsPages(argc, argv))
+        return std::make_unique<QCoreApplication>(argc, argv);
+    // kv8cli never shows a window, so it runs offscreen whatever display there is.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    return std::make_unique<QGuiApplication>(argc, argv);
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
-    // The printing commands draw pages with fonts, which needs a GUI application; kv8cli never
-    // shows a window, so it runs offscreen whatever display there is.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    const QGuiApplication app(argc, argv);
+    const auto app = MakeApplication(argc, argv);
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);

@@ -53,7 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     for (QByteArray line : before) {
         if (line.endsWith('\r'))
             line.chop(1);
-        if (!line.isEmpty() && line.startsWith("\xEF\xBB\xBF") == false && !after.contains('\n' + line + '\n'))
+        if (!line.isEmpty() && line.startsWith("\xEF\xBB\xBF") == false &&
+            !after.contains('\n' + line + '\n'))
             ++missing;
     }
     FUZZ_CHECK(missing <= 1);

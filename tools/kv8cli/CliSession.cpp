@@ -4,6 +4,7 @@
 #include "link/CommsError.h"
 #include "platform/FileError.h"
 #include "platform/IniFile.h"
+#include "plu/CsvPriceList.h"
 #include "plu/PriceOptions.h"
 #include "tools/kv8cli/SignalCancel.h"
 
@@ -20,6 +21,8 @@ void CliOnFile(const QString &path, const std::function<void()> &operation)
     try {
         operation();
     } catch (const EInOutError &e) {
+        throw ECliError(path + QStringLiteral(": ") + e.Text());
+    } catch (const ECsvPriceListError &e) {
         throw ECliError(path + QStringLiteral(": ") + e.Text());
     }
 }

@@ -23,7 +23,8 @@ public:
 /// Prints one line in the locale's encoding and flushes.
 void CliPrint(std::FILE *stream, const QString &text);
 
-/// Runs a file operation, naming the file in its error (EInOutError becomes ECliError).
+/// Runs a file operation, naming the file in its error (EInOutError and ECsvPriceListError
+/// become ECliError).
 void CliOnFile(const QString &path, const std::function<void()> &operation);
 
 /// The link, codec and terminal progress of one command, with the price options of the folder

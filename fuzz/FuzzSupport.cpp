@@ -2,13 +2,17 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 namespace FuzzSupport {
 
 const QString &ScratchDir()
 {
-    static QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/kv8fuzz-XXXXXX"));
+    // Memory-backed when there is one: every input writes and syncs files.
+    static const QString base =
+        QFileInfo(QStringLiteral("/dev/shm")).isWritable() ? QStringLiteral("/dev/shm") : QDir::tempPath();
+    static QTemporaryDir dir(base + QStringLiteral("/kv8fuzz-XXXXXX"));
     static const QString path = dir.path() + u'/';
     return path;
 }

@@ -9,7 +9,8 @@
 
 namespace FuzzSupport {
 
-/// A folder of this process for scratch files; created on first use, under TMPDIR or /tmp.
+/// A folder of this process for scratch files; created on first use, in /dev/shm when it can be
+/// written, else under TMPDIR or /tmp.
 const QString &ScratchDir();
 /// Writes bytes to the scratch file name (replacing it) and returns its path.
 QString WriteScratch(const char *name, const QByteArray &bytes);
@@ -18,10 +19,10 @@ QByteArray ReadScratch(const QString &path);
 } // namespace FuzzSupport
 
 /// Aborts (which libFuzzer reports with the input) when a property does not hold.
-#define FUZZ_CHECK(condition)                                                                             \
-    do {                                                                                                 \
-        if (!(condition)) {                                                                              \
-            std::fprintf(stderr, "property failed: %s (%s:%d)\n", #condition, __FILE__, __LINE__);        \
-            std::abort();                                                                                \
-        }                                                                                                \
+#define FUZZ_CHECK(condition)                                                                                \
+    do {                                                                                                     \
+        if (!(condition)) {                                                                                  \
+            std::fprintf(stderr, "property failed: %s (%s:%d)\n", #condition, __FILE__, __LINE__);           \
+            std::abort();                                                                                    \
+        }                                                                                                    \
     } while (false)

@@ -17,8 +17,8 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    const QString input =
-        FuzzSupport::WriteScratch("in.SLX", QByteArray(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size)));
+    const QString input = FuzzSupport::WriteScratch(
+        "in.SLX", QByteArray(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size)));
     TPLUTable table;
     try {
         ReadPLUFileStrict(input, table);

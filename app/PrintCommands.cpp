@@ -80,8 +80,7 @@ void TMainForm::PrintKeySheetItemClick()
     QPrinter &sheetPrinter = Printer();
     if (sheetPrinter.pageLayout().orientation() == QPageLayout::Portrait)
         sheetPrinter.setPageOrientation(QPageLayout::Landscape);
-    const QFont chosen = *font;
-    ChooseAndPrint(this, sheetPrinter, [names, chosen](QPagedPaintDevice &device) {
-        return PrintKeySheet(device, names, chosen);
+    ChooseAndPrint(this, sheetPrinter, [&names, &font](QPagedPaintDevice &device) {
+        return PrintKeySheet(device, names, *font);
     });
 }

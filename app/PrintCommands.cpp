@@ -44,8 +44,12 @@ bool ChooseAndPrint(QWidget *parent, QPrinter &printer, const TPaint &paint)
 {
     if (!Dialogs().Print(parent, printer))
         return false;
+    // Without any printer Qt offers only PDF output; with no file named either, there is nowhere
+    // to print to.
     if (printer.outputFormat() == QPrinter::PdfFormat && printer.outputFileName().isEmpty())
-        throw EPrinterError(QStringLiteral("No file name was given for the PDF"));
+        throw EPrinterError(printer.printerName().isEmpty()
+                                ? QStringLiteral("There is no default printer currently selected")
+                                : QStringLiteral("No file name was given for the PDF"));
     if (!Dialogs().PrintPreview(parent, printer, paint))
         return false;
     PrintOn(printer, paint);

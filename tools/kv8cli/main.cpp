@@ -1,6 +1,7 @@
 // kv8cli: exchanges with a KV8 scale from the command line, for scripted price updates, and
 // the printouts of PLU files as PDF.
 
+#include "tools/kv8cli/CliCommandRegistry.h"
 #include "tools/kv8cli/CliCommands.h"
 #include "tools/kv8cli/CliOptions.h"
 
@@ -8,13 +9,35 @@
 #include <QGuiApplication>
 #include <QStringList>
 #include <cstdio>
+#include <memory>
+
+namespace {
+
+// True when an argument names a command that draws pages.
+bool Paints(int argc, char **argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        const TCliCommand *command = FindCliCommand(QString::fromLocal8Bit(argv[i]));
+        if (command != nullptr && command->Paints)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
-    // The printing commands draw pages with fonts, which needs a GUI application; kv8cli never
-    // shows a window, so it runs offscreen whatever display there is.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    const QGuiApplication app(argc, argv);
+    // Drawing pages needs fonts and so a GUI application; kv8cli never shows a window, so that
+    // one runs offscreen whatever display there is. The scale commands keep a core application,
+    // which needs no display plumbing at all.
+    std::unique_ptr<QCoreApplication> app;
+    if (Paints(argc, argv)) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);

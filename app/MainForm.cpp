@@ -3,15 +3,18 @@
 #include "app/AboutBox.h"
 #include "app/CommandState.h"
 #include "app/GridTitles.h"
+#include "app/HeadMessageForm.h"
 #include "app/LanguageFile.h"
 #include "app/PLUGrid.h"
-#include "app/PlaceholderWindows.h"
+#include "app/ParaForm.h"
 #include "app/ProgressForm.h"
 #include "app/RunCommand.h"
 #include "app/ShortcutRouter.h"
+#include "app/StatusClockBar.h"
 #include "link/Arvelencode.h"
 #include "link/CommDevices.h"
 #include "link/SLXBusComm.h"
+#include "platform/FileError.h"
 #include "platform/IniFile.h"
 #include "plu/PLUTable.h"
 #include "plu/PriceModes.h"
@@ -30,7 +33,7 @@
 #include <QToolButton>
 
 TMainForm::TMainForm(const QString &programDir, QWidget *parent)
-    : QMainWindow(parent), programDir(programDir), languageFilePath(DefaultLanguageFilePath())
+    : QMainWindow(parent), programDir(programDir), languageFilePath(DefaultLanguageFilePath(programDir))
 {
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QStringLiteral("KV8 Manager"));
@@ -65,13 +68,24 @@ TMainForm::TMainForm(const QString &programDir, QWidget *parent)
     table->ClearTable();
     // A file error here is shown, and the window still comes up in the port-closed state the
     // layout already gives it.
-    if (RunCommand([this] { CreateRecordFile(this->programDir); }))
+    if (RunCommand([this] {
+            NamingFile(QStringLiteral("Cannot create"), this->programDir + QStringLiteral("Record.txt"),
+                       [this] { CreateRecordFile(this->programDir); });
+        }))
         SetPortState(true);
 }
 
 TMainForm::~TMainForm()
 {
     Timer1->stop();
+}
+
+void TMainForm::SetDemo(bool simulated)
+{
+    demo = simulated;
+    static_cast<TStatusClockBar *>(statusBar())->SetNote(simulated ? QStringLiteral("Demo: simulated scale")
+                                                                  : QString());
+    ShowTitle();
 }
 
 void TMainForm::SetOtherWindows(const TOtherWindows &windows)
@@ -84,22 +98,11 @@ QString TMainForm::SlxCfgPath() const
     return programDir + QStringLiteral("SLX.CFG");
 }
 
-void TMainForm::ReadPortSettings()
-{
-    const TIniFile ini(SlxCfgPath());
-    selectedPort = ini.ReadInteger(QStringLiteral("COMM"), QStringLiteral("Port"), 2);
-    selectedBaudRate = ini.ReadInteger(QStringLiteral("COMM"), QStringLiteral("BaudRate"), 9600);
-    CommBtn->setText(QStringLiteral("COM%1").arg(selectedPort));
-    link->SetCommName(CommBtn->text());
-    BaudRateBtn->setText(QStringLiteral("%1bps").arg(selectedBaudRate));
-    link->SetBaudRate(static_cast<std::uint32_t>(selectedBaudRate));
-}
-
 void TMainForm::SetPortState(bool closed)
 {
     SetCommandEnabled(ToolbarButton972, closed);
     for (QAction *command : {ToolbarButton973, UploadBtn, DownloadBtn, DownloadItem, SaleReportItem,
-                             GetAllValueItem, HeadMessageItem, UploadItem})
+                             GetAllValueItem, HeadMessageItem, UploadItem, VerifyItem})
         SetCommandEnabled(command, !closed);
 }
 
@@ -149,7 +152,16 @@ void TMainForm::ApplyLanguageFile()
                                                        others.frmHeadMessage})
         if (w != nullptr)
             windows << w;
-    ApplyLanguageTexts(languageFilePath, windows);
+    // The file replaces the caption, not the title built from it.
+    setWindowTitle(caption);
+    try {
+        ApplyLanguageTexts(languageFilePath, windows);
+    } catch (...) {
+        ShowTitle();
+        throw;
+    }
+    caption = windowTitle();
+    ShowTitle();
     UnitHeaderBtn->setText(PLUGridTitles().at(3));
     PriceHeaderBtn->setText(PLUGridTitles().at(1));
     grid->viewport()->update();
@@ -177,8 +189,11 @@ bool TMainForm::eventFilter(QObject *watched, QEvent *event)
     if (watched == grid && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
         const auto held = key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
-        if (key->key() == Qt::Key_F5 && held == (Qt::ControlModifier | Qt::AltModifier)) {
-            // The hidden way to the parameter editor; nothing hides it again.
+        // Ctrl+Alt+F5 is the hidden way to the parameter editor; nothing hides it again. Under X11
+        // the server takes Ctrl+Alt+F5 to switch consoles, so Ctrl+Shift+F5 does the same.
+        const bool chord = held == (Qt::ControlModifier | Qt::AltModifier) ||
+                           held == (Qt::ControlModifier | Qt::ShiftModifier);
+        if (key->key() == Qt::Key_F5 && chord) {
             N4->setVisible(true);
             KV8Param1->setVisible(true);
             return true;

@@ -3,6 +3,8 @@
 // choice, and the routing of every command to its logic. Every command runs through RunCommand,
 // so an error ends it in the standard error box and the window keeps running.
 
+#include "platform/SerialPorts.h"
+
 #include <QList>
 #include <QMainWindow>
 #include <QString>
@@ -46,6 +48,10 @@ public:
 
     /// Hands over the windows created after this one (for modal showing and language files).
     void SetOtherWindows(const TOtherWindows &windows);
+    /// Where the port menu looks for serial devices (tests give a folder of their own).
+    void SetSerialRoots(const TSerialRoots &roots) { serialRoots = roots; }
+    /// Marks the window as working with a simulated scale (title and status bar say so).
+    void SetDemo(bool simulated);
     /// The language file applied on first showing and by the "Language" items.
     void SetLanguageFilePath(const QString &path) { languageFilePath = path; }
 
@@ -67,11 +73,14 @@ public:
     void OpenItemClick();
     void SaveItemClick();
     void SaveasItemClick();
+    void ImportCsvItemClick();
+    void ExportCsvItemClick();
     void PrintItemClick();
     void PrintKeySheetItemClick();
     void ExitItemClick();
     void DownloadItemClick();
     void UploadItemClick();
+    void VerifyItemClick();
     void HeadMessageItemClick();
     void KV8Param1Click();
     void SaleReportItemClick();
@@ -79,6 +88,8 @@ public:
     void LanguageItemClick(QAction *item);
     void AboutItemClick();
     void ComItemClick(int port);
+    /// An item of "Other device...": maps the device to a free COMn in SLX.CFG and selects it.
+    void OtherDeviceClick(const QString &devicePath);
     void BaudItemClick(int baudRate);
     void ToolbarButton972Click();
     void ToolbarButton973Click();
@@ -124,10 +135,16 @@ private:
     QToolButton *NewDropDownButton(const char *name, QMenu *menu, int width);
 
     void FormShow();
+    /// Shows the PLU file now in use in the title.
     void SetFileTitle();
+    /// The title: the window's caption, " (demo)" on a simulated scale, " - [file]".
+    void ShowTitle();
     void ChoosePriceMode(int mode);
     void ShowInformation(const QString &text);
     void ReadPortSettings();
+    /// Shows beside each COMn the device it stands for and lists the devices present.
+    void FillComMenu();
+    void ShowPortName(const QString &commName);
     void FillUnitMenu();
     void HideStartupCommands();
     QString SlxCfgPath() const;
@@ -140,6 +157,9 @@ private:
     int selectedPort = 2;
     int selectedBaudRate = 9600;
     bool shownOnce = false;
+    bool demo = false;
+    QString caption = QStringLiteral("KV8 Manager"); // the caption the language file may replace
+    QString titleFileName;                           // the file the title names
     TOtherWindows others;
 
     TSLXBusComm *link = nullptr;
@@ -151,8 +171,10 @@ private:
 
     // Commands.
     QAction *NewItem = nullptr, *OpenItem = nullptr, *SaveItem = nullptr, *SaveasItem = nullptr;
+    QAction *ImportCsvItem = nullptr, *ExportCsvItem = nullptr, *NCsv = nullptr;
     QAction *PrintItem = nullptr, *PrintKeySheetItem = nullptr, *ExitItem = nullptr;
     QAction *DownloadItem = nullptr, *UploadItem = nullptr, *HeadMessageItem = nullptr;
+    QAction *VerifyItem = nullptr;
     QAction *KV8Param1 = nullptr, *SaleReportItem = nullptr, *GetAllValueItem = nullptr;
     QAction *ChineseItem = nullptr, *EnglishItem = nullptr, *SpanishItem = nullptr;
     QAction *ContentsItem = nullptr, *AboutItem = nullptr;
@@ -166,6 +188,9 @@ private:
     QAction *ToolbarButton972 = nullptr, *ToolbarButton973 = nullptr;
     QToolButton *CommBtn = nullptr, *BaudRateBtn = nullptr;
     QMenu *ComMenu = nullptr, *BaudMenu = nullptr, *UnitMenu = nullptr, *PriceDecimalMenu = nullptr;
+    QMenu *OtherDeviceMenu = nullptr;
+    QList<QAction *> comItems; // COM1..COM9
+    TSerialRoots serialRoots;
 
     // Client area.
     QWidget *LeftPanel = nullptr, *RightPanel = nullptr;

@@ -1,10 +1,12 @@
 // The commands of the menus and the toolbar. Printing is in PrintCommands.cpp, the sale report
 // and the live value in MainFormReport.cpp.
 #include "app/AboutBox.h"
+#include "app/DialogTexts.h"
 #include "app/Dialogs.h"
+#include "app/HeadMessageForm.h"
 #include "app/MainForm.h"
 #include "app/PLUGrid.h"
-#include "app/PlaceholderWindows.h"
+#include "app/ParaForm.h"
 #include "app/ProgressForm.h"
 #include "link/MessageTable.h"
 #include "plu/DownloadPLU.h"
@@ -51,7 +53,7 @@ void TMainForm::ChoosePriceMode(int mode)
 
 void TMainForm::ShowInformation(const QString &text)
 {
-    Dialogs().MessageBox(this, TMsgDlgType::Information, QStringLiteral("Information"), text, mbOK);
+    Dialogs().MessageBox(this, TMsgDlgType::Information, DialogCaption(TMsgDlgType::Information), text, mbOK);
 }
 
 void TMainForm::HeadMessageItemClick()

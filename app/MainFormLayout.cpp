@@ -57,6 +57,9 @@ void TMainForm::CreateActions()
     SaveItem = NewAction("SaveItem", QStringLiteral("&Save"), &TMainForm::SaveItemClick);
     SaveItem->setShortcut(Qt::CTRL | Qt::Key_S);
     SaveasItem = NewAction("SaveasItem", QStringLiteral("Save &as..."), &TMainForm::SaveasItemClick);
+    NCsv = NewSeparator("NCsv");
+    ImportCsvItem = NewAction("ImportCsvItem", QStringLiteral("Import CSV..."), &TMainForm::ImportCsvItemClick);
+    ExportCsvItem = NewAction("ExportCsvItem", QStringLiteral("Export CSV..."), &TMainForm::ExportCsvItemClick);
     N1 = NewSeparator("N1");
     PrintItem = NewAction("PrintItem", QStringLiteral("Print..."), &TMainForm::PrintItemClick);
     PrintKeySheetItem = NewAction("PrintKeySheetItem", QStringLiteral("&Print key sheet"),
@@ -68,6 +71,7 @@ void TMainForm::CreateActions()
     DownloadItem->setShortcut(Qt::Key_F9);
     UploadItem = NewAction("UploadItem", QStringLiteral("&Upload PLU"), &TMainForm::UploadItemClick);
     UploadItem->setShortcut(Qt::Key_F8);
+    VerifyItem = NewAction("VerifyItem", QStringLiteral("Verify PLU"), &TMainForm::VerifyItemClick);
     N3 = NewSeparator("N3");
     HeadMessageItem =
         NewAction("HeadMessageItem", QStringLiteral("HeadMessage"), &TMainForm::HeadMessageItemClick);
@@ -105,11 +109,11 @@ void TMainForm::CreateActions()
 void TMainForm::CreateMenus()
 {
     QMenu *fileMenu = NewMenu("File1", QStringLiteral("&File"));
-    fileMenu->addActions(
-        {NewItem, OpenItem, SaveItem, SaveasItem, N1, PrintItem, PrintKeySheetItem, N2, ExitItem});
+    fileMenu->addActions({NewItem, OpenItem, SaveItem, SaveasItem, NCsv, ImportCsvItem, ExportCsvItem, N1,
+                          PrintItem, PrintKeySheetItem, N2, ExitItem});
     QMenu *commMenu = NewMenu("Communication1", QStringLiteral("&Communication"));
     commMenu->addActions(
-        {DownloadItem, UploadItem, N3, HeadMessageItem, N4, KV8Param1, N5, SaleReportItem, GetAllValueItem});
+        {DownloadItem, UploadItem, VerifyItem, N3, HeadMessageItem, N4, KV8Param1, N5, SaleReportItem, GetAllValueItem});
     LanguageMenu = NewMenu("Language1", QStringLiteral("Language"));
     LanguageMenu->addActions({ChineseItem, EnglishItem, SpanishItem});
     LanguageMenu->menuAction()->setVisible(false);
@@ -164,7 +168,14 @@ void TMainForm::CreateToolBar()
         QAction *item = ComMenu->addAction(QStringLiteral("COM%1").arg(n));
         item->setObjectName(QStringLiteral("COM%1Item").arg(n));
         connect(item, &QAction::triggered, this, [this, n] { RunCommand([this, n] { ComItemClick(n); }); });
+        comItems << item;
     }
+    ComMenu->addSeparator();
+    OtherDeviceMenu = NewMenu("OtherDeviceItem", QStringLiteral("Other device..."));
+    OtherDeviceMenu->setObjectName(QStringLiteral("OtherDeviceMenu"));
+    ComMenu->addMenu(OtherDeviceMenu);
+    // Devices come and go with their adapters: the menu shows what is there when it opens.
+    connect(ComMenu, &QMenu::aboutToShow, this, [this] { RunCommand([this] { FillComMenu(); }); });
     BaudMenu = new QMenu(this);
     BaudMenu->setObjectName(QStringLiteral("BaudMenu"));
     for (int rate : {2400, 9600}) {

@@ -4,6 +4,7 @@
 #include "link/CommNotice.h"
 #include "link/ReadThread.h"
 #include "link/WriteThread.h"
+#include "platform/SerialPorts.h"
 
 #include <QCoreApplication>
 #include <chrono>
@@ -30,11 +31,17 @@ void TComm::OpenComm()
 {
     if (device.IsOpen())
         return;
-    switch (device.Open(CommDevices::ResolveDevicePath(commName))) {
+    const QString path = CommDevices::ResolveDevicePath(commName);
+    switch (device.Open(path)) {
     case TSerialOpenResult::Opened:
         break;
     case TSerialOpenResult::Failed:
-        throw ECommsError("Error opening serial port");
+        // The fixed text, then which device and why, so the operator knows what to fix.
+        throw ECommsError(QStringLiteral("Error opening serial port\n%1: %2")
+                              .arg(path.isEmpty() ? commName : path,
+                                   path.isEmpty() ? QStringLiteral("no such port")
+                                                  : OpenFailureReason(path, device.OpenError()))
+                              .toStdString());
     case TSerialOpenResult::NotCharDevice:
         throw ECommsError("File handle is not a comm handle ");
     }
@@ -56,7 +63,7 @@ void TComm::OpenComm()
 void TComm::StartThreads()
 {
     try {
-        readThread = std::make_unique<TReadThread>(device, closeSignal, this);
+        readThread = std::make_unique<TReadThread>(device, closeSignal, this, inputEpoch);
         readThread->Start();
     } catch (const std::exception &) {
         readThread.reset();
@@ -116,6 +123,21 @@ void TComm::ReleaseCloseSignal()
 bool TComm::CanSend() const
 {
     return writeThread && writeThread->Running();
+}
+
+bool TComm::CanReceive() const
+{
+    return readThread && readThread->Running();
+}
+
+void TComm::DiscardInput()
+{
+    if (!device.IsOpen())
+        return;
+    // Flush first, then the new epoch: a read that overlaps either is dropped by the thread or
+    // here, and a read that starts after both only sees bytes that came after the flush.
+    device.Purge(true, false);
+    inputEpoch.fetch_add(1);
 }
 
 bool TComm::SendData(const std::uint8_t *bytes, std::uint16_t count)
@@ -178,6 +200,8 @@ void TComm::customEvent(QEvent *event)
     const auto *notice = static_cast<const TCommNotice *>(event);
     switch (notice->Code) {
     case NoticeReceiveData:
+        if (notice->SecondWord != inputEpoch.load())
+            break; // read before the last DiscardInput
         if (OnReceiveData)
             OnReceiveData(this, notice->Block.get(), static_cast<std::uint16_t>(notice->FirstWord));
         break;

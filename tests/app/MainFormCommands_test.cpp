@@ -36,6 +36,26 @@ TEST_F(MainFormCommandsTest, DownloadAndUploadThroughTheProgressDialog)
     EXPECT_TRUE(Table().TableModified);
 }
 
+TEST_F(MainFormCommandsTest, VerifyIsEnabledLikeDownloadAndListsTheDifferences)
+{
+    Start(/*demo=*/true);
+    EXPECT_FALSE(Action("VerifyItem")->isEnabled());
+    Action("ToolbarButton972")->trigger();
+    EXPECT_TRUE(Action("VerifyItem")->isEnabled());
+    Table().SetPrice(1, QStringLiteral("12.34"));
+    Action("DownloadItem")->trigger();
+    Action("VerifyItem")->trigger();
+    EXPECT_EQ(dialogs.BoxTexts(), QStringList({"Download PLU OK!", "Verify PLU OK!"}));
+
+    const auto plu3 = ScaleMemoryMap::PLU(3);
+    app->Simulator()->PokeBlock(plu3.Ram, plu3.Eeprom, QByteArray::fromHex("07000064"));
+    Action("VerifyItem")->trigger();
+    ASSERT_EQ(dialogs.Boxes.size(), 3u);
+    EXPECT_EQ(dialogs.Boxes.at(2).Text, "PLU 3: 0.00 kg in the table, 1.00 Pzs in the scale");
+    EXPECT_EQ(dialogs.Boxes.at(2).Type, TMsgDlgType::Warning);
+    EXPECT_TRUE(Main().isEnabled());
+}
+
 TEST_F(MainFormCommandsTest, UnsavedTableQuestion)
 {
     Start();
@@ -95,7 +115,8 @@ TEST_F(MainFormCommandsTest, SaveAsAndOpenSetTheFileAndTitle)
     EXPECT_EQ(dialogs.FileDialogs.at(0).DefaultExt, "SLX");
     EXPECT_TRUE(dialogs.FileDialogs.at(0).OverwritePrompt);
     EXPECT_TRUE(ReadFile(QStringLiteral("shop.SLX")).startsWith("    1.50\t"));
-    EXPECT_EQ(Main().windowTitle(), "VUZIV Idediza~[" + path + "]");
+    EXPECT_EQ(Main().windowTitle(), "KV8 Manager - [" + path + "]");
+    EXPECT_EQ(dialogs.FileDialogs.at(0).InitialDir, dir.path() + u'/'); // no file yet: the program's folder
     EXPECT_FALSE(Table().TableModified);
 
     Action("NewItem")->trigger();
@@ -103,13 +124,15 @@ TEST_F(MainFormCommandsTest, SaveAsAndOpenSetTheFileAndTitle)
     dialogs.FileAnswers = {path};
     Action("OpenItem")->trigger();
     EXPECT_TRUE(dialogs.FileDialogs.at(1).FileMustExist);
+    EXPECT_EQ(dialogs.FileDialogs.at(1).InitialDir, dir.path() + u'/'); // "New" left no file
     EXPECT_EQ(Table().Cell(1, 1), "1.50");
     EXPECT_EQ(Table().CurrentFileName, path);
 
     // A file that cannot be read reaches the error box; the program goes on.
     dialogs.FileAnswers = {Path(QStringLiteral("missing.SLX"))};
     Action("OpenItem")->trigger();
-    EXPECT_EQ(dialogs.BoxTexts(), QStringList{"File not found"});
+    EXPECT_EQ(dialogs.BoxTexts(), QStringList{"Cannot open " + Path("missing.SLX") + ": File not found"});
+    EXPECT_EQ(dialogs.FileDialogs.at(2).InitialDir, dir.path()); // the folder of the file in use
     EXPECT_TRUE(Main().isVisible());
 }
 

@@ -1,7 +1,7 @@
 // kv8cli print-list and key-sheet: PDFs from a PLU file without windows, their errors, and the
 // key sheet's frame where it belongs on the rendered page.
 
-#include "CliProcess.h"
+#include "CliRun.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,22 +1,39 @@
 #include "CliProcess.h"
 
-#include <QProcess>
+#include <gtest/gtest.h>
 
-TCliResult RunKv8Cli(const QStringList &arguments)
+namespace {
+constexpr int FinishTimeoutMs = 90000;
+}
+
+bool StartCliProcess(QProcess &process, const QStringList &arguments)
 {
-    constexpr int FinishTimeoutMs = 60000;
-    QProcess process;
     process.setProgram(QStringLiteral(KV8_BINARY_DIR "/kv8cli"));
     process.setArguments(arguments);
     process.start();
-    TCliResult result;
-    if (!process.waitForStarted() || !process.waitForFinished(FinishTimeoutMs)) {
+    const bool started = process.waitForStarted();
+    EXPECT_TRUE(started) << process.errorString().toStdString();
+    return started;
+}
+
+TCliProcessRun FinishCliProcess(QProcess &process)
+{
+    TCliProcessRun run;
+    if (!process.waitForFinished(FinishTimeoutMs)) {
         process.kill();
         process.waitForFinished();
-        return result;
+        return run;
     }
-    result.ExitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    result.Out = process.readAllStandardOutput();
-    result.ErrLines = QString::fromLocal8Bit(process.readAllStandardError()).split(u'\n', Qt::SkipEmptyParts);
-    return result;
+    run.ExitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.OutLines = QString::fromLocal8Bit(process.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    run.ErrLines = QString::fromLocal8Bit(process.readAllStandardError()).split(u'\n', Qt::SkipEmptyParts);
+    return run;
+}
+
+TCliProcessRun RunCliProcess(const QStringList &arguments)
+{
+    QProcess process;
+    if (!StartCliProcess(process, arguments))
+        return {};
+    return FinishCliProcess(process);
 }

@@ -1,14 +1,19 @@
 #pragma once
-// Runs the built kv8cli as a script would and gathers what it printed.
+// Runs the built kv8cli as a script would, collecting its exit status and output.
 
+#include <QProcess>
 #include <QString>
 #include <QStringList>
 
-struct TCliResult {
-    int ExitCode = -1; ///< -1 when it crashed or did not finish within a minute
-    QByteArray Out;
+struct TCliProcessRun {
+    int ExitCode = -1; ///< -1: did not end normally within the time limit
+    QStringList OutLines;
     QStringList ErrLines;
 };
 
-/// Runs build/kv8cli with arguments and waits for it.
-TCliResult RunKv8Cli(const QStringList &arguments);
+/// Starts kv8cli with arguments; false (with a test failure) when it cannot start.
+bool StartCliProcess(QProcess &process, const QStringList &arguments);
+/// Waits (generously) for the end of a started kv8cli and collects what it printed.
+TCliProcessRun FinishCliProcess(QProcess &process);
+/// StartCliProcess, then FinishCliProcess.
+TCliProcessRun RunCliProcess(const QStringList &arguments);

@@ -1,6 +1,6 @@
 // kv8cli sale-report and poll against an in-process simulator, as a script runs them.
 
-#include "CliProcess.h"
+#include "CliRun.h"
 #include "link/ScaleMemoryMap.h"
 #include "tools/kv8sim/ScaleSimulator.h"
 

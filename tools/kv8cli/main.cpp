@@ -3,6 +3,7 @@
 
 #include "tools/kv8cli/CliCommandRegistry.h"
 #include "tools/kv8cli/CliCommands.h"
+#include "platform/ProgramFolders.h"
 #include "tools/kv8cli/CliOptions.h"
 
 #include <QCoreApplication>
@@ -42,12 +43,18 @@ int main(int argc, char **argv)
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
     const QString envDir = qEnvironmentVariable("KV8_DIR");
+    // The same folder as kv8manager's: beside the program, or the user's one when installed.
+    const QString defaultDir = ProgramFolders::DefaultProgramDir(QCoreApplication::applicationDirPath());
     TCliOptions options;
     try {
-        options =
-            ParseCliOptions(arguments, envDir.isEmpty() ? QCoreApplication::applicationDirPath() : envDir);
+        options = ParseCliOptions(arguments, envDir.isEmpty() ? defaultDir : envDir);
+        if (options.Dir == defaultDir && !options.ShowHelp)
+            ProgramFolders::EnsureProgramDir(options.Dir, defaultDir);
     } catch (const ECliUsage &e) {
         std::fprintf(stderr, "kv8cli: %s\nTry 'kv8cli --help'.\n", e.what());
+        return CliExitError;
+    } catch (const std::runtime_error &e) {
+        std::fprintf(stderr, "kv8cli: %s\n", e.what());
         return CliExitError;
     }
     if (options.ShowHelp) {

@@ -67,10 +67,26 @@ std::uint32_t Baud(const QString &value)
     return value.toUInt();
 }
 
+// The faults of a line that delays, invents and misdirects replies.
+void ApplyLineFault(SimFaults &faults, const QString &option, const QString &value)
+{
+    if (option == QLatin1String("--late"))
+        faults.LateEvery = Count(option, value);
+    else if (option == QLatin1String("--late-ms"))
+        faults.LateMs = Count(option, value);
+    else if (option == QLatin1String("--stray"))
+        faults.StrayBefore = Count(option, value);
+    else if (option == QLatin1String("--stray-byte"))
+        faults.StrayByte = HexByte(option, value);
+    else if (option == QLatin1String("--misaddress"))
+        faults.MisaddressEvery = Count(option, value);
+}
+
 bool TakesValue(const QString &option)
 {
-    static const QStringList withValue = {"--id",      "--memory", "--live", "--reject", "--drop",
-                                          "--corrupt", "--noise",  "--baud", "--sale",   "--unit"};
+    static const QStringList withValue = {"--id",      "--memory",     "--live",      "--reject", "--drop",
+                                          "--corrupt", "--noise",      "--baud",      "--late",   "--late-ms",
+                                          "--stray",   "--stray-byte", "--misaddress", "--sale",  "--unit"};
     return withValue.contains(option);
 }
 
@@ -97,6 +113,8 @@ void Apply(SimOptions &options, const QString &option, const QString &value)
         options.SaleBlock = Sale(value);
     else if (option == QLatin1String("--unit"))
         options.WeighingUnit = HexByte(option, value);
+    else
+        ApplyLineFault(faults, option, value);
 }
 
 } // namespace
@@ -159,6 +177,14 @@ Options:
   --drop K         leave every K-th reply unsent
   --corrupt K      spoil the checksum of every K-th data reply
   --noise K        put a stray byte FF in front of every K-th reply
+  --late K         send every K-th reply late (by --late-ms, default 300 ms);
+                   later replies queue behind it
+  --late-ms MS     how late --late replies are
+  --stray N        put a stray byte (--stray-byte, default FF) in front of the
+                   N-th reply only
+  --stray-byte HEX the byte --stray sends
+  --misaddress K   answer every K-th read with a well-formed data reply for the
+                   next location instead of the one asked for
   --byte-by-byte   write replies one byte at a time
   --short-live     answer the poll with a frame of fewer than 20 bytes
   --baud 2400|9600|0

@@ -44,8 +44,12 @@ bool ChooseAndPrint(QWidget *parent, QPrinter &printer, const TPaint &paint)
 {
     if (!Dialogs().Print(parent, printer))
         return false;
+    // Without any printer Qt offers only PDF output; with no file named either, there is nowhere
+    // to print to.
     if (printer.outputFormat() == QPrinter::PdfFormat && printer.outputFileName().isEmpty())
-        throw EPrinterError(QStringLiteral("No file name was given for the PDF"));
+        throw EPrinterError(printer.printerName().isEmpty()
+                                ? QStringLiteral("There is no default printer currently selected")
+                                : QStringLiteral("No file name was given for the PDF"));
     if (!Dialogs().PrintPreview(parent, printer, paint))
         return false;
     PrintOn(printer, paint);
@@ -80,8 +84,7 @@ void TMainForm::PrintKeySheetItemClick()
     QPrinter &sheetPrinter = Printer();
     if (sheetPrinter.pageLayout().orientation() == QPageLayout::Portrait)
         sheetPrinter.setPageOrientation(QPageLayout::Landscape);
-    const QFont chosen = *font;
-    ChooseAndPrint(this, sheetPrinter, [names, chosen](QPagedPaintDevice &device) {
-        return PrintKeySheet(device, names, chosen);
+    ChooseAndPrint(this, sheetPrinter, [&names, &font](QPagedPaintDevice &device) {
+        return PrintKeySheet(device, names, *font);
     });
 }

@@ -1,11 +1,15 @@
 // "Print..." and "&Print key sheet" in the window, printed to PDF files with scripted dialogs:
 // cancelling at each dialog, the key sheet's question, and errors naming the file or printer.
 #include "AppFixture.h"
+#include "app/PrintPreviewDialog.h"
 #include "plu/PLUTable.h"
 #include "printing/PrintJobs.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
 
 namespace {
 
@@ -67,6 +71,40 @@ TEST_F(PrintCommandsTest, APdfThatCannotBeWrittenIsNamed)
 
     EXPECT_EQ(dialogs.BoxTexts(), QStringList{Path("missing/list.pdf") + ": File not found"});
     EXPECT_TRUE(Main().isVisible());
+}
+
+TEST_F(PrintCommandsTest, WithoutAPrinterTheErrorSaysSo)
+{
+    if (!QPrinter().printerName().isEmpty())
+        GTEST_SKIP() << "this machine has a default printer";
+    dialogs.PrintAnswers = {QString()}; // the printer as it is: the system's default
+
+    Action("PrintItem")->trigger();
+
+    EXPECT_EQ(dialogs.BoxTexts(), QStringList{"There is no default printer currently selected"});
+}
+
+TEST_F(PrintCommandsTest, PreviewShowsTheKeySheetsOnePage)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setPageOrientation(QPageLayout::Landscape);
+    int painted = 0;
+    TPrintPreviewDialog preview(printer, [&painted](QPagedPaintDevice &device) {
+        ++painted;
+        return PrintKeySheet(device, QStringList{QStringLiteral("Tea")}, KeySheetStartFont());
+    });
+    preview.show();
+    QApplication::processEvents();
+
+    auto *widget = preview.findChild<QPrintPreviewWidget *>();
+    ASSERT_NE(widget, nullptr);
+    EXPECT_GE(painted, 1);
+    EXPECT_EQ(widget->pageCount(), 1);
+    const QString shot = qEnvironmentVariable("KV8_PREVIEW_SCREENSHOT");
+    if (!shot.isEmpty()) {
+        EXPECT_TRUE(preview.grab().save(shot));
+    }
 }
 
 } // namespace

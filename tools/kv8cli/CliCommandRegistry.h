@@ -25,6 +25,7 @@ struct TCliCommand {
     QString Help;             ///< lines of the usage text, without the command column
     int Order = 0;            ///< place in the usage text
     bool ManyPorts = false;   ///< accepts --port more than once
+    bool Paints = false;      ///< draws pages (needs a GUI application, offscreen)
     /// Runs the command; throws ECliError, EInOutError or EIniFileException for file, settings
     /// and port errors (RunCliCommand reports them with exit 2).
     TCliExit (*Run)(const TCliOptions &options, std::FILE *out, std::FILE *err) = nullptr;

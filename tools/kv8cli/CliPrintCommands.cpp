@@ -82,6 +82,7 @@ const TCliCommandRegistration printList{{
     .Help = QStringLiteral("print the PLU list of a PLU file to a PDF (A4)"),
     .Order = 40,
     .ManyPorts = false,
+    .Paints = true,
     .Run = PrintListCommand,
 }};
 
@@ -97,6 +98,7 @@ const TCliCommandRegistration keySheet{{
                            "else an installed Chinese font, 11 px)"),
     .Order = 45,
     .ManyPorts = false,
+    .Paints = true,
     .Run = KeySheetCommand,
 }};
 

@@ -1,6 +1,7 @@
 // kv8cli: exchanges with a KV8 scale from the command line, for scripted price updates, and
 // the printouts of PLU files as PDF.
 
+#include "tools/kv8cli/CliCommandRegistry.h"
 #include "tools/kv8cli/CliCommands.h"
 #include "platform/ProgramFolders.h"
 #include "tools/kv8cli/CliOptions.h"
@@ -9,36 +10,35 @@
 #include <QGuiApplication>
 #include <QStringList>
 #include <cstdio>
-#include <cstring>
 #include <memory>
 
 namespace {
 
-/// True when the command line names a printing command: they draw pages with fonts, which needs
-/// a GUI application. The others keep a plain one, so that nothing of the GUI (such as its
-/// warnings about the desktop session) reaches a script's standard error.
-bool DrawsPages(int argc, char **argv)
+// True when an argument names a command that draws pages.
+bool Paints(int argc, char **argv)
 {
-    for (int i = 1; i < argc; ++i)
-        if (std::strcmp(argv[i], "print-list") == 0 || std::strcmp(argv[i], "key-sheet") == 0)
+    for (int i = 1; i < argc; ++i) {
+        const TCliCommand *command = FindCliCommand(QString::fromLocal8Bit(argv[i]));
+        if (command != nullptr && command->Paints)
             return true;
+    }
     return false;
-}
-
-std::unique_ptr<QCoreApplication> MakeApplication(int &argc, char **argv)
-{
-    if (!DrawsPages(argc, argv))
-        return std::make_unique<QCoreApplication>(argc, argv);
-    // kv8cli never shows a window, so it runs offscreen whatever display there is.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    return std::make_unique<QGuiApplication>(argc, argv);
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    const auto app = MakeApplication(argc, argv);
+    // Drawing pages needs fonts and so a GUI application; kv8cli never shows a window, so that
+    // one runs offscreen whatever display there is. The scale commands keep a core application,
+    // which needs no display plumbing at all.
+    std::unique_ptr<QCoreApplication> app;
+    if (Paints(argc, argv)) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);

@@ -2,13 +2,13 @@
 
 #include "app/DialogTexts.h"
 
-#include <QPushButton>
 #include <QApplication>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
 
 namespace {
 

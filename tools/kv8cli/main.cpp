@@ -1,7 +1,7 @@
 // kv8cli: PLU transfers with a KV8 scale from the command line, for scripted price updates.
 
-#include "tools/kv8cli/CliCommands.h"
 #include "platform/ProgramFolders.h"
+#include "tools/kv8cli/CliCommands.h"
 #include "tools/kv8cli/CliOptions.h"
 
 #include <QCoreApplication>

@@ -14,6 +14,7 @@ class QAction;
 class QComboBox;
 class QMenu;
 class QPlainTextEdit;
+class QPrinter;
 class QSplitter;
 class QTimer;
 class QToolButton;
@@ -25,6 +26,7 @@ class TPLUTable;
 class TProgressForm;
 class TSLXBusComm;
 class TShortcutRouter;
+struct TSaleReportRow;
 class TfrmHeadMessage;
 class TfrmPara;
 
@@ -71,11 +73,14 @@ public:
     void OpenItemClick();
     void SaveItemClick();
     void SaveasItemClick();
+    void ImportCsvItemClick();
+    void ExportCsvItemClick();
     void PrintItemClick();
     void PrintKeySheetItemClick();
     void ExitItemClick();
     void DownloadItemClick();
     void UploadItemClick();
+    void VerifyItemClick();
     void HeadMessageItemClick();
     void KV8Param1Click();
     void SaleReportItemClick();
@@ -143,6 +148,9 @@ private:
     void FillUnitMenu();
     void HideStartupCommands();
     QString SlxCfgPath() const;
+    void AddSaleRow(const TSaleReportRow &row);
+    void ShowLivePanel();
+    QPrinter &Printer();
 
     QString programDir;
     QString languageFilePath;
@@ -158,12 +166,15 @@ private:
     TPLUTable *table = nullptr;
     std::unique_ptr<TArvelencode> Arvelencode1; // the field codec of the PLU transfers
     std::unique_ptr<TShortcutRouter> router;
+    std::unique_ptr<QPrinter> printer; // one for the run, so its settings stay between jobs
     QTimer *Timer1 = nullptr;
 
     // Commands.
     QAction *NewItem = nullptr, *OpenItem = nullptr, *SaveItem = nullptr, *SaveasItem = nullptr;
+    QAction *ImportCsvItem = nullptr, *ExportCsvItem = nullptr, *NCsv = nullptr;
     QAction *PrintItem = nullptr, *PrintKeySheetItem = nullptr, *ExitItem = nullptr;
     QAction *DownloadItem = nullptr, *UploadItem = nullptr, *HeadMessageItem = nullptr;
+    QAction *VerifyItem = nullptr;
     QAction *KV8Param1 = nullptr, *SaleReportItem = nullptr, *GetAllValueItem = nullptr;
     QAction *ChineseItem = nullptr, *EnglishItem = nullptr, *SpanishItem = nullptr;
     QAction *ContentsItem = nullptr, *AboutItem = nullptr;

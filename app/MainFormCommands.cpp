@@ -1,11 +1,12 @@
-// The commands of the menus and the toolbar. Those whose logic joins later (printing, the sale
-// report, the live value) are here already, with their shortcuts and enabling, and do nothing yet.
+// The commands of the menus and the toolbar. Printing is in PrintCommands.cpp, the sale report
+// and the live value in MainFormReport.cpp.
 #include "app/AboutBox.h"
 #include "app/DialogTexts.h"
 #include "app/Dialogs.h"
+#include "app/HeadMessageForm.h"
 #include "app/MainForm.h"
 #include "app/PLUGrid.h"
-#include "app/PlaceholderWindows.h"
+#include "app/ParaForm.h"
 #include "app/ProgressForm.h"
 #include "link/MessageTable.h"
 #include "platform/FileError.h"
@@ -18,10 +19,6 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
-
-void TMainForm::PrintItemClick() {}
-
-void TMainForm::PrintKeySheetItemClick() {}
 
 void TMainForm::ExitItemClick()
 {
@@ -43,10 +40,6 @@ void TMainForm::UploadItemClick()
         table->TableModified = true;
     }
 }
-
-void TMainForm::SaleReportItemClick() {}
-
-void TMainForm::GetAllValueItemClick() {}
 
 void TMainForm::SaveTxtBtnClick()
 {

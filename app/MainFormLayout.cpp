@@ -57,6 +57,9 @@ void TMainForm::CreateActions()
     SaveItem = NewAction("SaveItem", QStringLiteral("&Save"), &TMainForm::SaveItemClick);
     SaveItem->setShortcut(Qt::CTRL | Qt::Key_S);
     SaveasItem = NewAction("SaveasItem", QStringLiteral("Save &as..."), &TMainForm::SaveasItemClick);
+    NCsv = NewSeparator("NCsv");
+    ImportCsvItem = NewAction("ImportCsvItem", QStringLiteral("Import CSV..."), &TMainForm::ImportCsvItemClick);
+    ExportCsvItem = NewAction("ExportCsvItem", QStringLiteral("Export CSV..."), &TMainForm::ExportCsvItemClick);
     N1 = NewSeparator("N1");
     PrintItem = NewAction("PrintItem", QStringLiteral("Print..."), &TMainForm::PrintItemClick);
     PrintKeySheetItem = NewAction("PrintKeySheetItem", QStringLiteral("&Print key sheet"),
@@ -68,6 +71,7 @@ void TMainForm::CreateActions()
     DownloadItem->setShortcut(Qt::Key_F9);
     UploadItem = NewAction("UploadItem", QStringLiteral("&Upload PLU"), &TMainForm::UploadItemClick);
     UploadItem->setShortcut(Qt::Key_F8);
+    VerifyItem = NewAction("VerifyItem", QStringLiteral("Verify PLU"), &TMainForm::VerifyItemClick);
     N3 = NewSeparator("N3");
     HeadMessageItem =
         NewAction("HeadMessageItem", QStringLiteral("HeadMessage"), &TMainForm::HeadMessageItemClick);
@@ -105,11 +109,11 @@ void TMainForm::CreateActions()
 void TMainForm::CreateMenus()
 {
     QMenu *fileMenu = NewMenu("File1", QStringLiteral("&File"));
-    fileMenu->addActions(
-        {NewItem, OpenItem, SaveItem, SaveasItem, N1, PrintItem, PrintKeySheetItem, N2, ExitItem});
+    fileMenu->addActions({NewItem, OpenItem, SaveItem, SaveasItem, NCsv, ImportCsvItem, ExportCsvItem, N1,
+                          PrintItem, PrintKeySheetItem, N2, ExitItem});
     QMenu *commMenu = NewMenu("Communication1", QStringLiteral("&Communication"));
     commMenu->addActions(
-        {DownloadItem, UploadItem, N3, HeadMessageItem, N4, KV8Param1, N5, SaleReportItem, GetAllValueItem});
+        {DownloadItem, UploadItem, VerifyItem, N3, HeadMessageItem, N4, KV8Param1, N5, SaleReportItem, GetAllValueItem});
     LanguageMenu = NewMenu("Language1", QStringLiteral("Language"));
     LanguageMenu->addActions({ChineseItem, EnglishItem, SpanishItem});
     LanguageMenu->menuAction()->setVisible(false);
@@ -234,6 +238,7 @@ void TMainForm::CreateRightPanel(QSplitter *splitter)
     StringGrid2->setObjectName(QStringLiteral("StringGrid2"));
     StringGrid2->setModel(new QStandardItemModel(1, 3, StringGrid2));
     StringGrid2->SetFixedSizes(75, 24);
+    StringGrid2->SetRowHeight(24);
     StringGrid2->ColumnHeader()->setDefaultSectionSize(75);
     StringGrid2->RowHeader()->setSectionResizeMode(QHeaderView::Interactive);
     StringGrid2->setEditTriggers(QAbstractItemView::NoEditTriggers);

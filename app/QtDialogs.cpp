@@ -1,6 +1,7 @@
 #include "app/QtDialogs.h"
 
 #include "app/DialogTexts.h"
+#include "app/PrintPreviewDialog.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -119,6 +120,13 @@ std::optional<QString> TQtDialogs::SaveFile(QWidget *parent, const TFileDialogOp
 bool TQtDialogs::Print(QWidget *parent, QPrinter &printer)
 {
     QPrintDialog dialog(&printer, parent);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+bool TQtDialogs::PrintPreview(QWidget *parent, QPrinter &printer,
+                              const std::function<bool(QPagedPaintDevice &)> &paint)
+{
+    TPrintPreviewDialog dialog(printer, paint, parent);
     return dialog.exec() == QDialog::Accepted;
 }
 

@@ -2,7 +2,10 @@
 
 #include "platform/FileError.h"
 #include "platform/IniFile.h"
+#include "tools/kv8cli/CliManyPorts.h"
 #include "tools/kv8cli/CliSession.h"
+
+#include <QCoreApplication>
 
 TCliExit RunCliCommand(const TCliOptions &options, std::FILE *out, std::FILE *err)
 {
@@ -12,6 +15,8 @@ TCliExit RunCliCommand(const TCliOptions &options, std::FILE *out, std::FILE *er
         return CliExitError;
     }
     try {
+        if (command->ManyPorts && options.Ports.size() > 1)
+            return RunOnManyPorts(options, QCoreApplication::applicationFilePath(), out, err);
         return command->Run(options, out, err);
     } catch (const ECliError &e) {
         CliPrint(err, QStringLiteral("kv8cli: ") + QString::fromStdString(e.what()));

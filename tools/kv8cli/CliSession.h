@@ -23,7 +23,8 @@ public:
 /// Prints one line in the locale's encoding and flushes.
 void CliPrint(std::FILE *stream, const QString &text);
 
-/// Runs a file operation, naming the file in its error (EInOutError becomes ECliError).
+/// Runs a file operation, naming the file in its error (EInOutError and ECsvPriceListError
+/// become ECliError).
 void CliOnFile(const QString &path, const std::function<void()> &operation);
 
 /// The link, codec and terminal progress of one command, with the price options of the folder
@@ -34,7 +35,8 @@ public:
     TCliSession(const TCliOptions &options, std::FILE *err);
 
     /// Opens the port, runs exchange with Ctrl-C as its Cancel, and closes the port, also when
-    /// the exchange throws. Returns what exchange returned.
+    /// the exchange throws. A DEBUG.LOG that cannot be written then is a warning line on err,
+    /// printed before the exchange's own error line. Returns what exchange returned.
     bool RunOnPort(const std::function<bool()> &exchange);
 
     /// The exit of an exchange that returned done: 0, or 1 after printing "Cancelled" when the
@@ -47,5 +49,6 @@ public:
 
 private:
     void ClosePort();
+    void ClosePortWarning();
     std::FILE *err;
 };

@@ -1,16 +1,21 @@
-// kv8cli: PLU transfers with a KV8 scale from the command line, for scripted price updates.
+// kv8cli: exchanges with a KV8 scale from the command line, for scripted price updates, and
+// the printouts of PLU files as PDF.
 
 #include "platform/ProgramFolders.h"
 #include "tools/kv8cli/CliCommands.h"
 #include "tools/kv8cli/CliOptions.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QStringList>
 #include <cstdio>
 
 int main(int argc, char **argv)
 {
-    const QCoreApplication app(argc, argv);
+    // The printing commands draw pages with fonts, which needs a GUI application; kv8cli never
+    // shows a window, so it runs offscreen whatever display there is.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    const QGuiApplication app(argc, argv);
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);

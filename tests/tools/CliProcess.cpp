@@ -1,0 +1,39 @@
+#include "CliProcess.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+constexpr int FinishTimeoutMs = 90000;
+}
+
+bool StartCliProcess(QProcess &process, const QStringList &arguments)
+{
+    process.setProgram(QStringLiteral(KV8_BINARY_DIR "/kv8cli"));
+    process.setArguments(arguments);
+    process.start();
+    const bool started = process.waitForStarted();
+    EXPECT_TRUE(started) << process.errorString().toStdString();
+    return started;
+}
+
+TCliProcessRun FinishCliProcess(QProcess &process)
+{
+    TCliProcessRun run;
+    if (!process.waitForFinished(FinishTimeoutMs)) {
+        process.kill();
+        process.waitForFinished();
+        return run;
+    }
+    run.ExitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.OutLines = QString::fromLocal8Bit(process.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    run.ErrLines = QString::fromLocal8Bit(process.readAllStandardError()).split(u'\n', Qt::SkipEmptyParts);
+    return run;
+}
+
+TCliProcessRun RunCliProcess(const QStringList &arguments)
+{
+    QProcess process;
+    if (!StartCliProcess(process, arguments))
+        return {};
+    return FinishCliProcess(process);
+}

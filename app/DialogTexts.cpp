@@ -50,9 +50,11 @@ void ApplyDialogTexts(const TIniFile &ini)
     const std::array<const char *, 4> captionKeys = {"Information", "Error", "Warning", "Confirmation"};
     TDialogTexts &texts = Texts();
     for (size_t i = 0; i < captionKeys.size(); ++i)
-        texts.Captions.at(i) = ini.ReadString(Section, QString::fromLatin1(captionKeys.at(i)), texts.Captions.at(i));
+        texts.Captions.at(i) =
+            ini.ReadString(Section, QString::fromLatin1(captionKeys.at(i)), texts.Captions.at(i));
     for (size_t i = 0; i < ButtonKeys.size(); ++i)
-        texts.Buttons.at(i) = ini.ReadString(Section, QString::fromLatin1(ButtonKeys.at(i).second), texts.Buttons.at(i));
+        texts.Buttons.at(i) =
+            ini.ReadString(Section, QString::fromLatin1(ButtonKeys.at(i).second), texts.Buttons.at(i));
 }
 
 void ResetDialogTexts()

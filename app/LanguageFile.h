@@ -15,8 +15,9 @@ QString LanguageFilePathFor(const QString &programPath);
 QString DefaultLanguageFilePath(const QString &programDir);
 
 /// Applies the file at path to the windows (section = each window's object name), then reads
-/// "PLU Grid Titles", "Dep Grid Titles", "String" and "Dialogs" (message box captions and buttons). A text or hint that is empty is never looked
-/// up, so no control gains a text it did not have. A missing file changes nothing.
+/// "PLU Grid Titles", "Dep Grid Titles", "String" and "Dialogs" (message box captions and buttons). A text or
+/// hint that is empty is never looked up, so no control gains a text it did not have. A missing file changes
+/// nothing.
 void ApplyLanguageTexts(const QString &path, const QList<QWidget *> &windows);
 
 /// The hint of a menu item or toolbar action: kept apart from its tool tip, which Qt fills from

@@ -83,8 +83,8 @@ TMainForm::~TMainForm()
 void TMainForm::SetDemo(bool simulated)
 {
     demo = simulated;
-    static_cast<TStatusClockBar *>(statusBar())->SetNote(simulated ? QStringLiteral("Demo: simulated scale")
-                                                                  : QString());
+    static_cast<TStatusClockBar *>(statusBar())
+        ->SetNote(simulated ? QStringLiteral("Demo: simulated scale") : QString());
     ShowTitle();
 }
 

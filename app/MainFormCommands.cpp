@@ -9,6 +9,7 @@
 #include "app/ParaForm.h"
 #include "app/ProgressForm.h"
 #include "link/MessageTable.h"
+#include "platform/FileError.h"
 #include "plu/DownloadPLU.h"
 #include "plu/PLUTable.h"
 #include "plu/PriceModes.h"
@@ -43,7 +44,9 @@ void TMainForm::UploadItemClick()
 void TMainForm::SaveTxtBtnClick()
 {
     auto text = [this](const char *name) { return findChild<QLabel *>(QString::fromLatin1(name))->text(); };
-    AppendRecordLine(programDir, text("WeightLbl"), text("UnitWeightLbl"), text("QualityLbl"));
+    NamingFile(QStringLiteral("Cannot write"), programDir + QStringLiteral("Record.txt"), [&] {
+        AppendRecordLine(programDir, text("WeightLbl"), text("UnitWeightLbl"), text("QualityLbl"));
+    });
 }
 
 void TMainForm::ChoosePriceMode(int mode)

@@ -56,8 +56,9 @@ bool TMainForm::AskSaveChanges()
 {
     if (!table->TableModified)
         return true;
-    const TModalResult answer = Dialogs().MessageBox(this, TMsgDlgType::Warning, DialogCaption(TMsgDlgType::Warning),
-                                                     MsgText(Msg::Save), mbYes | mbNo | mbCancel);
+    const TModalResult answer =
+        Dialogs().MessageBox(this, TMsgDlgType::Warning, DialogCaption(TMsgDlgType::Warning),
+                             MsgText(Msg::Save), mbYes | mbNo | mbCancel);
     if (answer == TModalResult::Cancel)
         return false;
     if (answer == TModalResult::Yes)

@@ -62,8 +62,9 @@ void TMainForm::FillComMenu()
     OtherDeviceMenu->clear();
     const QList<TSerialPortInfo> ports = ListSerialPorts(serialRoots);
     for (const TSerialPortInfo &port : ports) {
-        const QString text =
-            port.ById.isEmpty() ? port.Path : port.Path + QStringLiteral("  ") + QFileInfo(port.ById).fileName();
+        const QString text = port.ById.isEmpty()
+                                 ? port.Path
+                                 : port.Path + QStringLiteral("  ") + QFileInfo(port.ById).fileName();
         // The stable name is what SLX.CFG keeps, so that re-plugging does not change the port.
         const QString mapped = port.ById.isEmpty() ? port.Path : port.ById;
         QAction *item = OtherDeviceMenu->addAction(text);

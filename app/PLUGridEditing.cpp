@@ -132,7 +132,8 @@ void TPLUGrid::keyPressEvent(QKeyEvent *event)
     // left to the view.
     const bool editing = state() == QAbstractItemView::EditingState;
     const QString text = event->text();
-    const bool typed = !text.isEmpty() && !text.at(0).isNull() && text.at(0).category() != QChar::Other_Control;
+    const bool typed =
+        !text.isEmpty() && !text.at(0).isNull() && text.at(0).category() != QChar::Other_Control;
     if (!editing && typed && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
         const QString cellText = table.Cell(Col(), Row());
         if (!StringGrid1KeyPress(event, cellText, static_cast<int>(cellText.size()))) {

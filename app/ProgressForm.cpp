@@ -68,10 +68,13 @@ void TProgressForm::CreateLayout()
     frame->setFrameStyle(QFrame::Panel | QFrame::Raised);
     frame->setGeometry(8, 8, 313, 153);
 
-    StatusLabel = AddBox(24, QStringLiteral("Label1"), QStringLiteral("Status:"), QStringLiteral("StatusLabel"), 70, 15);
+    StatusLabel = AddBox(24, QStringLiteral("Label1"), QStringLiteral("Status:"),
+                         QStringLiteral("StatusLabel"), 70, 15);
     StatusLabel->setAutoFillBackground(true);
-    CurrentLabel = AddBox(56, QStringLiteral("Label2"), QStringLiteral("Current package:"), QStringLiteral("CurrentLabel"), 150, 20);
-    TotalLabel = AddBox(88, QStringLiteral("Label3"), QStringLiteral("Total Packages:"), QStringLiteral("TotalLabel"), 150, 20);
+    CurrentLabel = AddBox(56, QStringLiteral("Label2"), QStringLiteral("Current package:"),
+                          QStringLiteral("CurrentLabel"), 150, 20);
+    TotalLabel = AddBox(88, QStringLiteral("Label3"), QStringLiteral("Total Packages:"),
+                        QStringLiteral("TotalLabel"), 150, 20);
 
     ProgressBar1 = new QProgressBar(this);
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));

@@ -3,13 +3,13 @@
 #include "app/DialogTexts.h"
 #include "app/PrintPreviewDialog.h"
 
-#include <QPushButton>
 #include <QApplication>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
 
 namespace {
 

@@ -1,5 +1,6 @@
 #include "app/TransferOutcomeBox.h"
 
+#include "app/DialogTexts.h"
 #include "app/Dialogs.h"
 #include "link/MessageTable.h"
 
@@ -11,6 +12,6 @@ void ShowTransferOutcome(QWidget *parent, TTransferOutcome outcome, bool downloa
         Dialogs().MessageBox(parent, TMsgDlgType::Warning, parent->windowTitle(),
                              MsgText(Msg::SetHeadMessage), mbOK);
     else if (outcome == TTransferOutcome::Done)
-        Dialogs().MessageBox(parent, TMsgDlgType::Information, QStringLiteral("Information"),
+        Dialogs().MessageBox(parent, TMsgDlgType::Information, DialogCaption(TMsgDlgType::Information),
                              MsgText(download ? Msg::DownloadParameterOK : Msg::UploadParameterOK), mbOK);
 }

@@ -57,9 +57,9 @@ QString CanonicalDevice(const QString &path)
 QList<TSerialPortInfo> ListSerialPorts(const TSerialRoots &roots)
 {
     const QDir dev(roots.Dev);
-    const QFileInfoList byId = QDir(roots.Dev + QStringLiteral("/serial/by-id"))
-                                   .entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot,
-                                                  QDir::Name);
+    const QFileInfoList byId =
+        QDir(roots.Dev + QStringLiteral("/serial/by-id"))
+            .entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
     QList<TSerialPortInfo> ports;
     for (const QString &kind : Kinds) {
         QStringList names = dev.entryList({kind + u'*'}, QDir::AllEntries | QDir::System);
@@ -101,7 +101,9 @@ QString OpenFailureReason(const QString &path, int errnoValue)
             .arg(group);
     }
     default:
-        return QStringLiteral("error %1 (%2)").arg(errnoValue).arg(QString::fromLocal8Bit(std::strerror(errnoValue)));
+        return QStringLiteral("error %1 (%2)")
+            .arg(errnoValue)
+            .arg(QString::fromLocal8Bit(std::strerror(errnoValue)));
     }
 }
 

@@ -56,7 +56,8 @@ public:
     /// keys without text always pass. A price takes one allowed key at a time and an accepted
     /// price key sets PriceEdited. Name and unit texts refuse, with a beep, a character that the
     /// GBK files cannot hold, which would otherwise be saved as "?".
-    TKeyVerdict StringGrid1KeyPress(int col, const QString &keyText, const QString &cellText, int selectedLength);
+    TKeyVerdict StringGrid1KeyPress(int col, const QString &keyText, const QString &cellText,
+                                    int selectedLength);
     /// StringGrid1SetEditText: the editor changed the text of a cell. Stores it in StringGrid1;
     /// for column 1 with PriceEdited set, clears PriceEdited and copies it to StringGrid3 (so a
     /// deletion alone leaves StringGrid3 holding the longer text).

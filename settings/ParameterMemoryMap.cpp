@@ -1,6 +1,7 @@
 #include "settings/ParameterMemoryMap.h"
 
 #include "platform/IniFile.h"
+#include "platform/ProgramFolders.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -43,10 +44,11 @@ ParameterMemoryMap::ParameterMemoryMap(const QString &mapPath) : path(mapPath)
 
 QString ParameterMemoryMap::PathIn(const QString &programDir)
 {
-    const QString name = QStringLiteral("KV8Ram.ini");
-    const QString own = programDir + name;
-    const QString shipped = QCoreApplication::applicationDirPath() + u'/' + name;
-    return !QFileInfo(own).exists() && QFileInfo(shipped).isFile() ? shipped : own;
+    // The folder's own first, then the one shipped beside the program (build tree) or in the
+    // installed program's share/kv8manager/.
+    const QString exeDir = QCoreApplication::applicationDirPath() + u'/';
+    return ProgramFolders::FindFile(QStringLiteral("KV8Ram.ini"),
+                                    {programDir, exeDir, ProgramFolders::SharedDataDir(exeDir)});
 }
 
 QString ParameterMemoryMap::SectionName(int n, bool oldVariant)

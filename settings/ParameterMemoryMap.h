@@ -14,7 +14,8 @@ public:
     explicit ParameterMemoryMap(const QString &path);
 
     /// "KV8Ram.ini" in programDir (ending with a separator); when that folder has none (a
-    /// --dir folder of settings only), the one shipped beside the running program, if any.
+    /// --dir folder of settings only, an installed program's user folder), the one shipped
+    /// beside the running program or in its share/kv8manager/, if any.
     static QString PathIn(const QString &programDir);
     /// "Config" + n, then "OLD" for the OLD variant.
     static QString SectionName(int n, bool oldVariant);

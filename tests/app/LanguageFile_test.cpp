@@ -2,12 +2,12 @@
 #include "AppFixture.h"
 #include "app/DialogTexts.h"
 #include "app/GridTitles.h"
-#include "app/QtDialogs.h"
 #include "app/LanguageFile.h"
 #include "app/ProgressForm.h"
+#include "app/QtDialogs.h"
 #include "link/MessageTable.h"
-#include "plu/PLUTable.h"
 #include "platform/GbkText.h"
+#include "plu/PLUTable.h"
 
 #include <QFile>
 #include <QLabel>
@@ -149,7 +149,8 @@ TEST_F(LanguageFileTest, MessageBoxCaptionsAndButtonsAndTheTitle)
 
 TEST(QtDialogsTest, FilterShowsItsPatternOnce)
 {
-    EXPECT_EQ(TQtDialogs::NameFilters(QStringLiteral("PLU files(*.SLX)|*.SLX")), QStringList{"PLU files (*.SLX)"});
+    EXPECT_EQ(TQtDialogs::NameFilters(QStringLiteral("PLU files(*.SLX)|*.SLX")),
+              QStringList{"PLU files (*.SLX)"});
     EXPECT_EQ(TQtDialogs::NameFilters(QStringLiteral("Text|*.txt;*.TXT|All|*")),
               QStringList({"Text (*.txt *.TXT)", "All (*)"}));
 }

@@ -2,9 +2,9 @@
 #include "link/CommDevices.h"
 
 #include <QFile>
-#include <stdexcept>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 namespace {
 

@@ -117,10 +117,12 @@ TEST_F(CommTest, OpenFailuresRaiseTheirMessagesAndHoldNothing)
         QString name;
         QString message;
     } cases[] = {
-        {dir.filePath(QStringLiteral("absent")), opening + dir.filePath(QStringLiteral("absent: not present"))},
+        {dir.filePath(QStringLiteral("absent")),
+         opening + dir.filePath(QStringLiteral("absent: not present"))},
         {QStringLiteral("NOPORT"), opening + QStringLiteral("NOPORT: no such port")},
         // held by holder, also against root
-        {peer.DevicePath(), opening + peer.DevicePath() + QStringLiteral(": busy (another program holds it)")},
+        {peer.DevicePath(),
+         opening + peer.DevicePath() + QStringLiteral(": busy (another program holds it)")},
         {regularFile, QStringLiteral("File handle is not a comm handle ")},
         {QStringLiteral("/dev/null"), QStringLiteral("Cannot setup comm buffer")},
     };

@@ -62,7 +62,8 @@ TEST_F(ProgramFoldersTest, DataFilesFromTheUsersFolderFirstThenTheSharedOne)
     Touch("share/kv8manager.LNG");
     Touch("user/kv8manager.LNG");
     const QStringList folders{Path("user") + u'/', Path("share") + u'/'};
-    EXPECT_EQ(ProgramFolders::FindFile(QStringLiteral("kv8manager.LNG"), folders), Path("user/kv8manager.LNG"));
+    EXPECT_EQ(ProgramFolders::FindFile(QStringLiteral("kv8manager.LNG"), folders),
+              Path("user/kv8manager.LNG"));
     EXPECT_EQ(ProgramFolders::FindFile(QStringLiteral("KV8Ram.ini"), folders), Path("share/KV8Ram.ini"));
     EXPECT_EQ(ProgramFolders::FindFile(QStringLiteral("none.ini"), folders), Path("user/none.ini"));
 }

@@ -62,7 +62,8 @@ TEST_F(SerialPortsTest, ListsAdaptersAndAnsweringUartsWithTheirStableNames)
     QStringList listed;
     for (const TSerialPortInfo &port : ListSerialPorts(roots))
         listed << QDir(roots.Dev).relativeFilePath(port.Path) + u'|' + port.ById;
-    EXPECT_EQ(listed, QStringList({"ttyUSB0|", "ttyUSB1|" + byId, "ttyACM0|", "ttyS0|", "ttyS2|", "ttyS10|"}));
+    EXPECT_EQ(listed,
+              QStringList({"ttyUSB0|", "ttyUSB1|" + byId, "ttyACM0|", "ttyS0|", "ttyS2|", "ttyS10|"}));
     EXPECT_EQ(CanonicalDevice(byId), QFileInfo(roots.Dev + QStringLiteral("/ttyUSB1")).canonicalFilePath());
 }
 

@@ -98,7 +98,7 @@ TEST_F(PLUGridRulesTest, KeyPressByColumn)
         {2, QStringLiteral("ä"), full, 0, TKeyVerdict::Refused},
         {3, QStringLiteral("ő"), "", 0, TKeyVerdict::Refused},
         {2, QString::fromUtf8("\xF0\x9F\x8D\x8E"), "", 0, TKeyVerdict::Refused}, // beyond 16 bits
-        {1, QStringLiteral("ä"), "", 0, TKeyVerdict::Dropped}, // not a price key: no sound
+        {1, QStringLiteral("ä"), "", 0, TKeyVerdict::Dropped},                   // not a price key: no sound
     };
     for (const auto &c : cases)
         EXPECT_EQ(rules.StringGrid1KeyPress(c.col, c.key, c.cell, c.selected), c.verdict)

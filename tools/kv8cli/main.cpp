@@ -1,9 +1,9 @@
 // kv8cli: exchanges with a KV8 scale from the command line, for scripted price updates, and
 // the printouts of PLU files as PDF.
 
+#include "platform/ProgramFolders.h"
 #include "tools/kv8cli/CliCommandRegistry.h"
 #include "tools/kv8cli/CliCommands.h"
-#include "platform/ProgramFolders.h"
 #include "tools/kv8cli/CliOptions.h"
 
 #include <QCoreApplication>

@@ -26,7 +26,12 @@ TCliProcessRun FinishCliProcess(QProcess &process)
     }
     run.ExitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     run.OutLines = QString::fromLocal8Bit(process.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
-    run.ErrLines = QString::fromLocal8Bit(process.readAllStandardError()).split(u'\n', Qt::SkipEmptyParts);
+    const QStringList errLines =
+        QString::fromLocal8Bit(process.readAllStandardError()).split(u'\n', Qt::SkipEmptyParts);
+    // Qt's own note on a missing XDG_RUNTIME_DIR (as under a bare test runner) is no output of ours.
+    for (const QString &line : errLines)
+        if (!line.startsWith(QStringLiteral("QStandardPaths: ")))
+            run.ErrLines << line;
     return run;
 }
 

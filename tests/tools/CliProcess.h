@@ -13,7 +13,8 @@ struct TCliProcessRun {
 
 /// Starts kv8cli with arguments; false (with a test failure) when it cannot start.
 bool StartCliProcess(QProcess &process, const QStringList &arguments);
-/// Waits (generously) for the end of a started kv8cli and collects what it printed.
+/// Waits (generously) for the end of a started kv8cli and collects what it printed, without Qt's
+/// note on a missing XDG_RUNTIME_DIR.
 TCliProcessRun FinishCliProcess(QProcess &process);
 /// StartCliProcess, then FinishCliProcess.
 TCliProcessRun RunCliProcess(const QStringList &arguments);

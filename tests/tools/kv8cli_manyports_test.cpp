@@ -89,6 +89,25 @@ TEST_F(Kv8CliManyPortsTest, ASilentScaleFailsAloneAndIsNamed)
     EXPECT_EQ(SummaryOf(run, ports[1]), QStringList({ports[1], "error", "Connect...Error!"}));
 }
 
+TEST_F(Kv8CliManyPortsTest, VerifyNamesTheScaleThatDiffers)
+{
+    QFile file(dir.filePath("prices.SLX"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("   12.34\tTea\tkg\r\n");
+    file.close();
+    const QStringList both{"--dir", dir.path(), "--port", ports[0], "--port", ports[1]};
+    ASSERT_EQ(RunCliProcess(both + QStringList{"download-plu", dir.filePath("prices.SLX")}).ExitCode, 0);
+    sims[1]->PokeBlock(Map::PLU(1).Ram, Map::PLU(1).Eeprom, QByteArray::fromHex("00000001"));
+
+    const TCliProcessRun run = RunCliProcess(both + QStringList{"verify-plu", dir.filePath("prices.SLX")});
+
+    EXPECT_EQ(run.ExitCode, 1);
+    EXPECT_EQ(SummaryOf(run, ports[0]), QStringList({ports[0], "ok", "Verify", "PLU", "OK!"}));
+    const QStringList differs = SummaryOf(run, ports[1]);
+    ASSERT_GE(differs.size(), 4);
+    EXPECT_EQ(differs.mid(0, 4), QStringList({ports[1], "error", "PLU", "1:"}));
+}
+
 TEST_F(Kv8CliManyPortsTest, CtrlCCancelsEveryScale)
 {
     for (auto &sim : sims)
@@ -113,7 +132,7 @@ TEST_F(Kv8CliManyPortsTest, RefusedPortLists)
 {
     const TCliProcessRun twice = RunCliProcess(Download({"--port", ports[0], "--port", ports[0]}));
     EXPECT_EQ(twice.ExitCode, 2);
-    EXPECT_EQ(twice.ErrLines.value(0), "kv8cli: --port " + ports[0] + " is given twice");
+    EXPECT_EQ(twice.ErrLines, QStringList{"kv8cli: --port " + ports[0] + " is given twice"});
 
     const TCliProcessRun upload = RunCliProcess(
         {"--dir", dir.path(), "--port", ports[0], "--port", ports[1], "upload-plu", dir.filePath("x.csv")});

@@ -36,9 +36,10 @@ const TCliCommandRegistration verify{{
     .Flags = {},
     .ValueOptions = {},
     .Help = QStringLiteral("compare the scale's PLUs and price decimal code with a PLU file;\n"
-                           "one line per difference on stdout, exit 1 when any"),
+                           "one line per difference on stdout, exit 1 when any; with\n"
+                           "several --port, every scale at once"),
     .Order = 30,
-    .ManyPorts = false,
+    .ManyPorts = true,
     .Run = VerifyPLUCommand,
 }};
 

@@ -56,7 +56,7 @@ void TComm::OpenComm()
 void TComm::StartThreads()
 {
     try {
-        readThread = std::make_unique<TReadThread>(device, closeSignal, this);
+        readThread = std::make_unique<TReadThread>(device, closeSignal, this, inputEpoch);
         readThread->Start();
     } catch (const std::exception &) {
         readThread.reset();
@@ -116,6 +116,21 @@ void TComm::ReleaseCloseSignal()
 bool TComm::CanSend() const
 {
     return writeThread && writeThread->Running();
+}
+
+bool TComm::CanReceive() const
+{
+    return readThread && readThread->Running();
+}
+
+void TComm::DiscardInput()
+{
+    if (!device.IsOpen())
+        return;
+    // Flush first, then the new epoch: a read that overlaps either is dropped by the thread or
+    // here, and a read that starts after both only sees bytes that came after the flush.
+    device.Purge(true, false);
+    inputEpoch.fetch_add(1);
 }
 
 bool TComm::SendData(const std::uint8_t *bytes, std::uint16_t count)
@@ -178,6 +193,8 @@ void TComm::customEvent(QEvent *event)
     const auto *notice = static_cast<const TCommNotice *>(event);
     switch (notice->Code) {
     case NoticeReceiveData:
+        if (notice->SecondWord != inputEpoch.load())
+            break; // read before the last DiscardInput
         if (OnReceiveData)
             OnReceiveData(this, notice->Block.get(), static_cast<std::uint16_t>(notice->FirstWord));
         break;

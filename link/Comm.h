@@ -10,6 +10,7 @@
 
 #include <QObject>
 #include <QString>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -53,6 +54,12 @@ public:
     bool IsOpen() const { return device.IsOpen(); }
     /// True while the transmit thread runs, so SendData can queue.
     bool CanSend() const;
+    /// True while the receive thread runs, so bytes from the line can still arrive.
+    bool CanReceive() const;
+    /// Discards every received byte not yet handled: what the driver holds (tcflush) and the
+    /// chunks already read or posted but not yet raised as OnReceiveData. Bytes that reach the
+    /// port after this call are delivered as usual.
+    void DiscardInput();
     /// Queues a copy of count bytes for the transmit thread and returns at once. False when
     /// count is 0, the port is closed or its transmit thread has ended.
     bool SendData(const std::uint8_t *bytes, std::uint16_t count);
@@ -148,6 +155,8 @@ private:
 
     TSerialDevice device;
     int closeSignal = -1;
+    /// Raised by DiscardInput; data notices of an older epoch are dropped.
+    std::atomic<std::uint32_t> inputEpoch{0};
     std::unique_ptr<TReadThread> readThread;
     std::unique_ptr<TWriteThread> writeThread;
 

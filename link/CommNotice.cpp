@@ -20,9 +20,9 @@ void PostCommNotice(QObject *receiver, std::uint32_t code, std::uint32_t secondW
     QCoreApplication::postEvent(receiver, new TCommNotice(code, 0, secondWord, nullptr));
 }
 
-void PostCommData(QObject *receiver, const std::uint8_t *bytes, std::uint32_t count)
+void PostCommData(QObject *receiver, const std::uint8_t *bytes, std::uint32_t count, std::uint32_t epoch)
 {
     auto block = std::make_unique<std::uint8_t[]>(count + 1); // zero-filled
     std::memcpy(block.get(), bytes, count);
-    QCoreApplication::postEvent(receiver, new TCommNotice(NoticeReceiveData, count, 0, std::move(block)));
+    QCoreApplication::postEvent(receiver, new TCommNotice(NoticeReceiveData, count, epoch, std::move(block)));
 }

@@ -10,7 +10,7 @@
 class QObject;
 
 enum TCommNoticeCode : std::uint32_t {
-    NoticeReceiveData = 1025,  ///< first word: byte count; block: the bytes and a 0 byte
+    NoticeReceiveData = 1025,  ///< first word: byte count; second: input epoch; block: the bytes and a 0 byte
     NoticeReceiveError = 1026, ///< second word: line error flags
     NoticeRequestHangup = 1027,
     NoticeModemState = 1028, ///< second word: 8 carrier detect, 4 ring, or both
@@ -43,5 +43,6 @@ public:
 
 /// Posts a notice to the receiver's thread; safe from any thread.
 void PostCommNotice(QObject *receiver, std::uint32_t code, std::uint32_t secondWord = 0);
-/// Posts a data notice carrying a zero-filled copy of count bytes followed by a 0 byte.
-void PostCommData(QObject *receiver, const std::uint8_t *bytes, std::uint32_t count);
+/// Posts a data notice carrying a zero-filled copy of count bytes followed by a 0 byte, read
+/// under the given input epoch (its second word).
+void PostCommData(QObject *receiver, const std::uint8_t *bytes, std::uint32_t count, std::uint32_t epoch = 0);

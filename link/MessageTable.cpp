@@ -36,6 +36,10 @@ constexpr Entry Entries[] = {
     {Msg::StableError, "stableError", "scale indication is unstable"},
     {Msg::LiftedError, "liftedError", "scale plate is lifted"},
     {Msg::OverError, "overError", "scale indication is in overflow"},
+    {Msg::VerifyPLU, "", "Verify PLU..."},
+    {Msg::VerifyPLUError, "", "Verify PLU...Error!"},
+    {Msg::VerifyPLUOK, "", "Verify PLU OK!"},
+    {Msg::ReadBackDiffers, "", "Download PLU...Error! %1 differs in the scale after writing it again"},
 };
 static_assert(std::size(Entries) == static_cast<size_t>(Msg::Count));
 

@@ -1,6 +1,7 @@
 #pragma once
-// The single store of status and error texts shown by the exchanges. 27 texts; 21 of them have a
-// key under which a language file can replace them. Readers ask by key when they show a text.
+// The single store of status and error texts shown by the exchanges. 21 of them have a key under
+// which a language file can replace them; the rest are always shown as built in. Readers ask by
+// key when they show a text.
 
 #include <QString>
 #include <QStringList>
@@ -34,6 +35,10 @@ enum class Msg {
     StableError,
     LiftedError,
     OverError,
+    VerifyPLU,       // no key
+    VerifyPLUError,  // no key
+    VerifyPLUOK,     // no key
+    ReadBackDiffers, // no key; %1 names the location
     Count
 };
 

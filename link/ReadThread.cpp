@@ -7,6 +7,12 @@
 #include <cerrno>
 #include <poll.h>
 
+TReadThread::TReadThread(const TSerialDevice &device, int closeSignal, QObject *receiver,
+                         const std::atomic<std::uint32_t> &inputEpoch)
+    : TCommThread(device, closeSignal, receiver), inputEpoch(inputEpoch)
+{
+}
+
 TReadThread::~TReadThread()
 {
     Join();
@@ -54,9 +60,14 @@ void TReadThread::Run()
 
 TReadThread::TReadResult TReadThread::ReadAvailable()
 {
+    // A discard (flush, then a new epoch) that overlaps the read makes the two epochs differ:
+    // the bytes may predate the flush, so they are not posted at all.
+    const std::uint32_t epochBefore = inputEpoch.load();
     const ssize_t n = device.Read(buffer, ReadSize);
+    const std::uint32_t epochAfter = inputEpoch.load();
     if (n > 0) {
-        PostCommData(receiver, buffer, static_cast<std::uint32_t>(n));
+        if (epochBefore == epochAfter)
+            PostCommData(receiver, buffer, static_cast<std::uint32_t>(n), epochBefore);
         return TReadResult::Delivered;
     }
     if (n < 0 && (errno == EAGAIN || errno == EINTR))

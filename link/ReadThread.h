@@ -8,13 +8,18 @@
 
 #include "link/CommThread.h"
 
+#include <atomic>
 #include <cstdint>
 
 struct TSerialLineCounters;
 
 class TReadThread : public TCommThread {
 public:
-    using TCommThread::TCommThread;
+    /// inputEpoch: the port's count of input discards, stays valid until Join returns. Each data
+    /// notice carries the count its bytes were read under, so the port can drop chunks that were
+    /// read before a discard but posted after it.
+    TReadThread(const TSerialDevice &device, int closeSignal, QObject *receiver,
+                const std::atomic<std::uint32_t> &inputEpoch);
     ~TReadThread() override; ///< joins before the buffer goes
 
 private:
@@ -26,5 +31,6 @@ private:
     TReadResult ReadAvailable();
     void ReportLineEvents(TSerialLineCounters &last);
 
+    const std::atomic<std::uint32_t> &inputEpoch;
     std::uint8_t buffer[ReadSize] = {};
 };

@@ -55,6 +55,10 @@ TSLXBusComm::TSLXBusComm(QObject *owner) : QObject(owner), port(std::make_unique
     ReplyTimer = new QTimer(this);
     ReplyTimer->setTimerType(Qt::PreciseTimer);
     connect(ReplyTimer, &QTimer::timeout, this, &TSLXBusComm::HandleReplyTimer);
+    QuietTimer = new QTimer(this);
+    QuietTimer->setTimerType(Qt::PreciseTimer);
+    QuietTimer->setSingleShot(true);
+    connect(QuietTimer, &QTimer::timeout, this, &TSLXBusComm::HandleQuietTimer);
 }
 
 TSLXBusComm::~TSLXBusComm() = default;
@@ -120,9 +124,9 @@ bool TSLXBusComm::SendCommand(std::uint8_t command, std::uint8_t ramAddress, std
         length = n + 6;
     }
     for (int attempt = 0;; ++attempt) {
+        if (attempt > 0 && !PrepareRetry(attempt, 1))
+            return false;
         std::memcpy(ReceiveBuffer, FrameBuffer, static_cast<std::size_t>(length));
-        if (attempt > 0)
-            LogRetry(attempt);
         SendFrame(ReceiveBuffer, length);
         const TReplyCode reply = Wait(0, RetryInterval);
         // Tested before the reply: the last transmission's reply is waited for but not used.
@@ -135,6 +139,19 @@ bool TSLXBusComm::SendCommand(std::uint8_t command, std::uint8_t ramAddress, std
     }
 }
 
+bool TSLXBusComm::PrepareRetry(int attempt, int replyLength)
+{
+    ++retransmissions;
+    // A rejection, a stray byte or a time-out may leave the rest of a reply on its way; sent
+    // again at once, the frame would take it for its own and every later frame would be
+    // credited with the reply to the one before.
+    AwaitQuietLine(replyLength);
+    if (Cancelled)
+        return false;
+    LogRetry(attempt);
+    return true;
+}
+
 bool TSLXBusComm::ReadBlock(std::uint8_t command, std::uint8_t ramAddress, std::uint16_t eepromAddress,
                             std::uint8_t n)
 {
@@ -145,11 +162,12 @@ bool TSLXBusComm::ReadBlock(std::uint8_t command, std::uint8_t ramAddress, std::
     ReplyHasChecksum = !(ramAddress == Identification.Ram && eepromAddress == Identification.Eeprom);
     const auto expectedLength = static_cast<std::uint8_t>(n + (ReplyHasChecksum ? 6 : 5));
     for (int attempt = 0;; ++attempt) {
+        if (attempt > 0 && !PrepareRetry(attempt, expectedLength + 1))
+            return false;
         ChecksumError = false;
-        if (attempt > 0)
-            LogRetry(attempt);
         PutHeader(ReceiveBuffer, command, ramAddress, eepromAddress, n);
         ReceiveBuffer[5] = Checksum(ReceiveBuffer, 5);
+        std::memcpy(requestHeader, ReceiveBuffer, sizeof requestHeader);
         SendFrame(ReceiveBuffer, 6);
         const TReplyCode reply = Wait(expectedLength, RetryInterval);
         if (reply == TReplyCode::ReplyData && VerifyReply(n))
@@ -163,8 +181,8 @@ bool TSLXBusComm::ReadBlock(std::uint8_t command, std::uint8_t ramAddress, std::
 
 bool TSLXBusComm::VerifyReply(int n)
 {
-    // Bytes 1 to 5 + n (header and data) against the checksum byte; the lead byte is not covered.
-    if (ReplyHasChecksum && Checksum(ReceiveBuffer + 1, 5 + n) != ReceiveBuffer[6 + n]) {
+    // The echoed header must be the request's, and bytes 1 to 6 + n must add up to 0.
+    if (!DataReplyAnswers(ReceiveBuffer, requestHeader, n, ReplyHasChecksum)) {
         ChecksumError = true;
         return false;
     }

@@ -6,8 +6,10 @@
 //
 // Not re-entrant: one exchange at a time. Only Cancel may be called during a wait.
 
+#include "link/ReplyGatherer.h"
 #include "link/ScaleMemoryMap.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -76,6 +78,13 @@ public:
     void Cancel();
     /// True while an exchange is in progress (a second one must not start).
     bool Busy() const { return busy; }
+    /// Frames sent again since the link was created; a caller compares two readings to learn
+    /// whether the exchanges between them needed a retransmission.
+    std::uint32_t Retransmissions() const { return retransmissions; }
+    /// Milliseconds the line must stay quiet before a frame is sent again after an attempt that
+    /// expected replyLength bytes: a few byte times at BaudRate, never less than the reply's own
+    /// time on the wire, and never less than a floor that absorbs the scheduling of a busy PC.
+    int QuietInterval(int replyLength) const;
 
     const QStringList &DebugLog() const { return debugLog; }
     /// The serial port component, for settings not exposed here.
@@ -97,9 +106,16 @@ private:
     void SendFrame(const std::uint8_t *frame, int length);
     TReplyCode Wait(int expectedLength, std::int32_t interval);
     TReplyCode WaitResult() const;
+    /// Before a retransmission: waits until no byte has arrived for QuietInterval(replyLength)
+    /// (bounded, so a babbling line cannot hold it for ever); Cancel ends it.
+    void AwaitQuietLine(int replyLength);
+    void HandleQuietTimer();
+    bool LineDown() const;
     /// Runs a nested event loop until done() holds; the handlers that can change it wake it.
     template <typename Done> void RunWaitLoop(Done done);
     bool VerifyReply(int n);
+    /// Counts a retransmission, logs it and waits for a quiet line; false when cancelled.
+    bool PrepareRetry(int attempt, int replyLength);
     void LogFrame(const std::uint8_t *frame, int length);
     void LogRetry(int attempt);
     void WriteDebugLog() const;
@@ -107,16 +123,19 @@ private:
 
     std::unique_ptr<TComm> port;
     QTimer *ReplyTimer = nullptr;
+    QTimer *QuietTimer = nullptr;
+    QElapsedTimer quietClock;
+    bool awaitingQuiet = false;
+    bool lineQuiet = false;
     QEventLoop *waitLoop = nullptr;
     QString commName;
     bool active = false;
     std::uint32_t baudRate = 2400;
     QStringList debugLog;
     std::uint8_t FrameBuffer[64] = {};
-    std::int32_t ReceiveCount = 0;
-    std::int32_t ReceiveState = 0;
-    std::int32_t ExpectedLength = 0;
-    std::uint8_t FirstByte = 0;
+    TReplyGatherer gatherer{ReceiveBuffer};
+    std::uint8_t requestHeader[5] = {};
+    std::uint32_t retransmissions = 0;
     bool TimedOut = false;
     bool SendDone = true;
     bool Cancelled = false;

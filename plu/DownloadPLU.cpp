@@ -1,7 +1,9 @@
 #include "plu/DownloadPLU.h"
 
+#include "plu/DownloadPLUReadBack.h"
 #include "plu/PLUImage.h"
 #include "plu/PLUText.h"
+#include "plu/PriceModes.h"
 #include "plu/PriceOptions.h"
 #include "plu/TransferSteps.h"
 
@@ -13,6 +15,7 @@ namespace {
 
 // The price field of a PLU image is 24 bits wide.
 constexpr double LargestScaledPrice = 16777215;
+constexpr int LargestPriceDecimal = 3;
 
 bool FitsScale(const QString &priceText)
 {
@@ -23,7 +26,7 @@ bool FitsScale(const QString &priceText)
     return std::isfinite(scaled) && scaled >= 0 && scaled <= LargestScaledPrice;
 }
 
-bool SetPriceDecimalCode(TTransferSteps &steps)
+bool SetPriceDecimalCode(TTransferSteps &steps, TWrittenLocations &written)
 {
     const Location where = steps.PriceDecimalByte();
     if (!steps.Read(where, Msg::SaleReportError))
@@ -31,10 +34,10 @@ bool SetPriceDecimalCode(TTransferSteps &steps)
     // The high four bits belong to the scale; only the code in the low four is ours.
     std::uint8_t &byte = steps.Link().DataBuffer[0];
     byte = static_cast<std::uint8_t>((byte & 0xF0) | (Prices().Options.PriceDot & 0x0F));
-    return steps.Write(where, Msg::DownloadPLUError);
+    return written.Write(steps, where, 0);
 }
 
-bool WritePLUs(TTransferSteps &steps, TArvelencode &codec, const TPLUTable &table)
+bool WritePLUs(TTransferSteps &steps, TArvelencode &codec, const TPLUTable &table, TWrittenLocations &written)
 {
     IProgressSink &progress = steps.Progress();
     progress.SetTotalPackages(PLUCount);
@@ -43,7 +46,7 @@ bool WritePLUs(TTransferSteps &steps, TArvelencode &codec, const TPLUTable &tabl
     for (int n = 1; n <= PLUCount; ++n) {
         progress.SetCurrentPackage(n);
         PLUImage::BuildRow(codec, table, n, steps.Link().DataBuffer, unitCode);
-        if (!steps.Write(PLU(n), Msg::DownloadPLUError))
+        if (!written.Write(steps, PLU(n), n))
             return false;
     }
     return true;
@@ -51,9 +54,12 @@ bool WritePLUs(TTransferSteps &steps, TArvelencode &codec, const TPLUTable &tabl
 
 bool RunDownload(TTransferSteps &steps, TArvelencode &codec, const TPLUTable &table)
 {
+    TWrittenLocations written(steps.Link());
     steps.Progress().SetStatus(MsgText(Msg::Connect), false);
-    return steps.Connect() && steps.ReadIdentification() && steps.Connect() && SetPriceDecimalCode(steps) &&
-           steps.ReadStamp() && WritePLUs(steps, codec, table) && steps.WriteStamp() && steps.Finish();
+    return steps.Connect() && steps.ReadIdentification() && steps.Connect() &&
+           SetPriceDecimalCode(steps, written) && steps.ReadStamp() &&
+           WritePLUs(steps, codec, table, written) && steps.WriteStamp() && written.Noted(steps, Stamp, 0) &&
+           written.Prove(steps) && steps.Finish();
 }
 
 } // namespace
@@ -73,11 +79,32 @@ QString UnfitPriceText(const TPLUTable &table)
     return {};
 }
 
+QString PriceSettingsFault()
+{
+    const TIniOptions &options = Prices().Options;
+    if (options.PriceDecimal < 0 || options.PriceDecimal > LargestPriceDecimal)
+        return QStringLiteral("config.ini: \"price decimal\" %1 is not 0, 1, 2 or 3")
+            .arg(options.PriceDecimal);
+    const TPriceMode *mode = FindPriceMode(options.PriceDot);
+    if (mode == nullptr || mode->PriceDot != options.PriceDot) {
+        QStringList codes;
+        for (const TPriceMode &m : PriceModes())
+            codes << QString::number(m.PriceDot);
+        return QStringLiteral("config.ini: \"Price Dot\" %1 is not a price decimal code (%2)")
+            .arg(options.PriceDot)
+            .arg(codes.join(QStringLiteral(", ")));
+    }
+    return {};
+}
+
 bool DownloadPLU(TSLXBusComm &link, IProgressSink &progress, TArvelencode &codec, const TPLUTable &table)
 {
     TTransferSteps steps(link, progress, codec);
     progress.Show();
     try {
+        // Settings the scale has no mode for would set it to a code of nobody's choosing.
+        if (const QString fault = PriceSettingsFault(); !fault.isEmpty())
+            return steps.Fail(fault);
         // A price the 24-bit field cannot hold would reach the scale as a different price.
         if (const QString unfit = UnfitPriceText(table); !unfit.isEmpty())
             return steps.Fail(unfit);

@@ -14,8 +14,15 @@
 /// and the range; an empty text when every price fits. A price that is not a number counts as 0.
 QString UnfitPriceText(const TPLUTable &table);
 
+/// Why the price settings cannot be sent: "price decimal" outside 0..3 or "Price Dot" not one of
+/// the six mode codes, naming the config.ini key; an empty text when they can.
+QString PriceSettingsFault();
+
 /// Runs the whole download behind progress: Show, the exchange, Close. A price that does not fit
-/// the scale is refused before anything is sent. A failed step shows its error text and waits
+/// the scale, or price settings PriceSettingsFault refuses, are refused before anything is sent.
+/// When any exchange needed a retransmission, every location written from the first such
+/// exchange on is read back; those that differ are written again and read once more, and a
+/// location that still differs fails the download naming it. A clean line sends no extra frame. A failed step shows its error text and waits
 /// for the operator; after Cancel it ends silently. Nothing already written is undone.
 /// Returns true on success, with the progress closed; the caller then shows "Download PLU OK!".
 /// The table is not changed.

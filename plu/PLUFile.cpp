@@ -3,16 +3,20 @@
 #include "platform/AtomicFile.h"
 #include "platform/FileError.h"
 #include "platform/GbkText.h"
+#include "platform/IniFile.h"
 #include "plu/PLUText.h"
 #include "plu/PriceOptions.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QRegularExpression>
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cmath>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -29,9 +33,17 @@ QByteArray ReadLeadingLines(const QString &path)
     constexpr qsizetype MaxBytes = qsizetype{16} * 1024 * 1024;
     qsizetype lineFeeds = 0;
     qsizetype returns = 0;
-    int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking, so that opening a FIFO without a writer cannot hang; then only a regular
+    // file is read.
+    int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         throw EInOutError::FromErrno(errno);
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        const int err = S_ISDIR(info.st_mode) ? EISDIR : EACCES;
+        ::close(fd);
+        throw EInOutError::FromErrno(err);
+    }
     QByteArray bytes;
     char chunk[65536];
     for (;;) {
@@ -75,7 +87,7 @@ TPLUInfo ParseLine(const QString &line, int defaultUnitIndex)
     info.UnitIndex = defaultUnitIndex;
     QString rest = line;
     if (qsizetype tab = rest.indexOf(u'\t'); tab >= 0) {
-        if (!PriceSettings::ParsePrice(rest.left(tab), info.Price))
+        if (!ParseFilePrice(rest.left(tab), info.Price))
             info.Price = 0;
         rest = rest.mid(tab + 1);
     }
@@ -120,16 +132,25 @@ void WritePLUFile(const QString &path, TPLUTable &table)
     table.TableModified = false;
 }
 
-void ReadPLUFile(const QString &path, TPLUTable &table)
+namespace {
+
+QStringList PLULines(const QString &path)
 {
     const QString text = GbkText::Decode(ReadLeadingLines(path));
-    // A fresh set of entries, swapped in only once the whole file has been read.
-    std::array<TPLUInfo, TPLUTable::RowCount> entries;
-    entries.fill(TPLUInfo{0, {}, table.DefaultUnitIndex, {}});
     static const QRegularExpression lineBreak(QStringLiteral("\r\n|\n|\r"));
     QStringList lines = text.split(lineBreak);
     if (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast(); // the break after the last line starts no new one
+    if (lines.size() > TPLUTable::RowCount)
+        lines.resize(TPLUTable::RowCount);
+    return lines;
+}
+
+void LoadLines(const QString &path, const QStringList &lines, TPLUTable &table)
+{
+    // A fresh set of entries, swapped in only once the whole file has been read.
+    std::array<TPLUInfo, TPLUTable::RowCount> entries;
+    entries.fill(TPLUInfo{0, {}, table.DefaultUnitIndex, {}});
     for (qsizetype k = 0; k < lines.size() && k < TPLUTable::RowCount; ++k)
         entries[static_cast<size_t>(k)] = ParseLine(lines.at(k), table.DefaultUnitIndex);
 
@@ -141,6 +162,62 @@ void ReadPLUFile(const QString &path, TPLUTable &table)
         ShowLoadedTable(table);
         table.TableModified = false;
     });
+}
+
+bool AboveLargest(double price)
+{
+    const TIniOptions &options = Prices().Options;
+    // With no decimals the price is rounded first, as the grid shows it.
+    const double shown = options.PriceDecimal == 0 ? PriceSettings::RoundHalfEven(price) : price;
+    return shown > options.PriceMax;
+}
+
+QString LineFault(const QString &line)
+{
+    const qsizetype tab = line.indexOf(u'\t');
+    if (tab < 0)
+        return QStringLiteral("no TAB after the price");
+    const QString text = TrimBlanks(line.left(tab));
+    double price = 0;
+    if (!ParseFilePrice(text, price))
+        return QStringLiteral("price \"%1\" is not a number").arg(text);
+    if (AboveLargest(price))
+        return QStringLiteral("price %1 is above \"Price Max\" %2")
+            .arg(text, TIniFile::FloatToText(Prices().Options.PriceMax));
+    return {};
+}
+
+} // namespace
+
+void ReadPLUFile(const QString &path, TPLUTable &table)
+{
+    LoadLines(path, PLULines(path), table);
+}
+
+int ReadPLUFileStrict(const QString &path, TPLUTable &table)
+{
+    const QStringList lines = PLULines(path);
+    if (lines.isEmpty())
+        throw EPLUFileContent(QStringLiteral("no PLU lines"));
+    for (qsizetype k = 0; k < lines.size(); ++k)
+        if (const QString fault = LineFault(lines.at(k)); !fault.isEmpty())
+            throw EPLUFileContent(QStringLiteral("line %1: %2").arg(k + 1).arg(fault));
+    LoadLines(path, lines, table);
+    return static_cast<int>(lines.size());
+}
+
+bool ParseFilePrice(const QString &text, double &value)
+{
+    QString number = text.trimmed();
+    number.replace(u',', u'.');
+    QLocale c = QLocale::c();
+    c.setNumberOptions(QLocale::RejectGroupSeparator);
+    bool ok = false;
+    const double v = c.toDouble(number, &ok);
+    if (!ok || !std::isfinite(v))
+        return false;
+    value = v;
+    return true;
 }
 
 void ShowLoadedTable(TPLUTable &table)

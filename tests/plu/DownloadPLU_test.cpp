@@ -60,13 +60,12 @@ TEST_F(DownloadPLUTest, OldMapMovesThePriceDecimalByteAndKeepsItsHighBits)
     PokeLocation(Map::PriceDecimalByte(false), Bytes("44"));
     // A stamp with its top bit set comes back byte for byte.
     PokeLocation(Map::SaleBlock, Bytes("0102030405 ff008001 0607"));
-    // A code from config.ini wider than four bits must not reach the scale's own high bits.
-    Prices().Options.PriceDot = 0x13;
+    Prices().Options.PriceDot = 7;
 
     ASSERT_TRUE(Download());
 
     EXPECT_EQ(FramesHex()[5], "558300030124");
-    EXPECT_EQ(PeekLocation(Map::PriceDecimalByte(true)), Bytes("43"));
+    EXPECT_EQ(PeekLocation(Map::PriceDecimalByte(true)), Bytes("47"));
     EXPECT_EQ(PeekLocation(Map::PriceDecimalByte(false)), Bytes("44"));
     EXPECT_EQ(PeekLocation(Map::Stamp), Bytes("ff008001"));
     EXPECT_EQ(PLUBytes(1), Bytes("00000000"));

@@ -128,21 +128,80 @@ TEST_F(Kv8CliTest, DownloadThenUploadGivesBackThePricesAndUnits)
     EXPECT_TRUE(QFile::exists(Path("config.ini"))); // the scale's mode, adopted
 }
 
-TEST_F(Kv8CliTest, UploadedTableIsSavedEvenWhenTheLogCannotBeWritten)
+TEST_F(Kv8CliTest, ALogThatCannotBeWrittenIsAWarningBeforeTheTransfersOwnMessage)
 {
     ASSERT_TRUE(QDir(dir.path()).mkdir("DEBUG.LOG"));
 
     const CliRun run = Cli(On({"upload-plu", Path("out.SLX")}));
 
-    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out, "Upload PLU OK!\n");
     ASSERT_FALSE(run.errLines.isEmpty());
-    EXPECT_TRUE(run.errLines.last().contains("DEBUG.LOG")) << run.errLines.last().toStdString();
+    EXPECT_TRUE(run.errLines.last().startsWith("kv8cli: warning: ")) << run.errLines.last().toStdString();
+    EXPECT_TRUE(run.errLines.last().contains("DEBUG.LOG"));
     EXPECT_EQ(PricesAndUnits(Path("out.SLX")).size(), Map::PLUCount);
+
+    // A failed transfer keeps its own message last, and its exit status.
+    WriteFile("in.SLX", "1.00\tTea\tkg\r\n");
+    sim->StopAnsweringAfter(0);
+    const CliRun failed = Cli(On({"--retry-interval", "50", "download-plu", Path("in.SLX")}));
+    EXPECT_EQ(failed.exitCode, 1);
+    ASSERT_GE(failed.errLines.size(), 2);
+    EXPECT_TRUE(failed.errLines.at(failed.errLines.size() - 2).startsWith("kv8cli: warning: "));
+    EXPECT_EQ(failed.errLines.last(), "Connect...Error!");
+}
+
+TEST_F(Kv8CliTest, VerifyListsEveryDifferenceAndExitsOneWhenAny)
+{
+    WriteFile("in.SLX", "    1.50\tTea\tkg\r\n    2.00\tCake\tPzs\r\n");
+    ASSERT_EQ(Cli(On({"download-plu", Path("in.SLX")})).exitCode, 0);
+
+    const CliRun same = Cli(On({"verify-plu", Path("in.SLX")}));
+    EXPECT_EQ(same.exitCode, 0) << same.errLines.join('\n').toStdString();
+    EXPECT_EQ(same.out, "");
+
+    sim->PokeBlock(Map::PLU(2).Ram, Map::PLU(2).Eeprom, QByteArray::fromHex("000000c8"));
+    sim->PokeBlock(Map::PLU(70).Ram, Map::PLU(70).Eeprom, QByteArray::fromHex("00000001"));
+    sim->Poke(Map::PriceDecimalRam, Map::PriceDecimalEeprom, 0x0B);
+    const CliRun differs = Cli(On({"verify-plu", Path("in.SLX")}));
+    EXPECT_EQ(differs.exitCode, 1);
+    EXPECT_EQ(differs.out, "Price decimal code: 3 in the file, 11 in the scale\n"
+                           "PLU 2: 2.00 Pzs in the file, 2.00 kg in the scale\n"
+                           "PLU 70: 0.00 kg in the file, 0.01 kg in the scale\n");
+}
+
+TEST_F(Kv8CliTest, DownloadOfAShortFileNotesHowManyLinesItHad)
+{
+    WriteFile("in.SLX", "1,25\tTea\tkg\r\n");
+
+    const CliRun run = Cli(On({"download-plu", Path("in.SLX")}));
+
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_TRUE(run.errLines.join('\n').contains("has 1 PLU lines; PLUs 2 to 70 are taken as 0"));
+    EXPECT_EQ(sim->PeekBlock(Map::PLU(1).Ram, Map::PLU(1).Eeprom, 4), QByteArray::fromHex("0000007d"));
+}
+
+TEST_F(Kv8CliTest, PortThatGoesAwayEndsAWaitWithoutTimeLimit)
+{
+    WriteFile("in.SLX", "1.00\tTea\tkg\r\n");
+    sim->StopAnsweringAfter(0);
+    QProcess process;
+    StartCli(process, On({"--retry-interval", "0", "download-plu", Path("in.SLX")}));
+    for (int i = 0; i < 500 && sim->Frames().empty(); ++i)
+        std::this_thread::sleep_for(10ms);
+    ASSERT_FALSE(sim->Frames().empty());
+    sim->Stop();
+
+    const CliRun run = Finish(process);
+
+    EXPECT_EQ(run.exitCode, 1);
+    ASSERT_FALSE(run.errLines.isEmpty());
+    EXPECT_EQ(run.errLines.last(), "Connect...Error!");
 }
 
 TEST_F(Kv8CliTest, SilentScaleExitsWithTheConnectErrorLast)
 {
-    WriteFile("in.SLX", "");
+    WriteFile("in.SLX", "1.00\tTea\tkg\r\n");
     sim->StopAnsweringAfter(0);
 
     const CliRun run = Cli(On({"--retry-interval", "50", "download-plu", Path("in.SLX")}));
@@ -199,6 +258,37 @@ TEST_P(Kv8CliUsageTest, RefusesWithAClearMessage)
     EXPECT_TRUE(sim->Frames().empty());
 }
 
+class Kv8CliRefusalTest : public Kv8CliTest, public ::testing::WithParamInterface<UsageCase> {};
+
+TEST_P(Kv8CliRefusalTest, RefusesAFileOrSettingsItCannotSendAsMeant)
+{
+    // arguments[0] is the file's text, [1] config.ini's text; the rest as in the usage cases.
+    const QStringList texts = GetParam().arguments;
+    WriteFile("in.SLX", texts.at(0).toLatin1());
+    if (!texts.at(1).isEmpty())
+        WriteFile("config.ini", texts.at(1).toLatin1());
+
+    const CliRun run = Cli(On({"download-plu", Path("in.SLX")}));
+
+    EXPECT_EQ(run.exitCode, GetParam().exitCode);
+    ASSERT_FALSE(run.errLines.isEmpty());
+    EXPECT_TRUE(run.errLines.last().contains(GetParam().message)) << run.errLines.last().toStdString();
+    EXPECT_TRUE(sim->Frames().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, Kv8CliRefusalTest,
+    ::testing::Values(
+        UsageCase{{"", ""}, 2, "in.SLX: no PLU lines"},
+        UsageCase{{"1.00\tTea\tkg\r\n5\r\n", ""}, 2, "in.SLX: line 2: no TAB after the price"},
+        UsageCase{{"1.00\tTea\tkg\r\nabc\tCake\tkg\r\n", ""}, 2, "line 2: price \"abc\" is not a number"},
+        UsageCase{{"1.00\tTea\tkg\r\n\tCake\tkg\r\n", ""}, 2, "line 2: price \"\" is not a number"},
+        UsageCase{{"100000\tTea\tkg\r\n", ""}, 2, "line 1: price 100000 is above \"Price Max\" 99999.99"},
+        UsageCase{{"1\tTea\tkg\r\n", "[default]\r\nprice decimal=4\r\n"}, 2, "\"price decimal\" 4"},
+        UsageCase{{"1\tTea\tkg\r\n", "[default]\r\nPrice Dot=19\r\n"},
+                  2,
+                  "\"Price Dot\" 19 is not a price decimal code (0, 9, 11, 3, 15, 7)"}));
+
 INSTANTIATE_TEST_SUITE_P(
     Arguments, Kv8CliUsageTest,
     ::testing::Values(UsageCase{{"--help"}, 0, "Usage: kv8cli"}, UsageCase{{}, 2, "no command given"},
@@ -211,6 +301,9 @@ INSTANTIATE_TEST_SUITE_P(
                       UsageCase{{"--dir", "DIR", "--port", "PORT", "download-plu", "DIR/missing.SLX"},
                                 2,
                                 "missing.SLX: File not found"},
+                      UsageCase{{"--dir", "DIR", "--port", "PORT", "download-plu", "/dev/null"},
+                                2,
+                                "/dev/null: File access denied"},
                       UsageCase{
                           {"--dir", "DIR", "--port", "/dev/no-such-kv8-port", "upload-plu", "DIR/x.SLX"},
                           2,

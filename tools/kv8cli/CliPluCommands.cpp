@@ -1,5 +1,6 @@
 // kv8cli download-plu and upload-plu: a PLU file sent to the scale, or the scale's PLUs saved
-// to a file. A file whose name ends in ".csv" is a CSV price list instead of a PLU file.
+// to a file. A file whose name ends in ".csv" is a CSV price list instead of a PLU file. A file
+// is read strictly: nobody watches a scripted download.
 
 #include "link/MessageTable.h"
 #include "plu/CsvPriceList.h"
@@ -7,6 +8,7 @@
 #include "plu/PLUFile.h"
 #include "plu/PLUTable.h"
 #include "plu/UploadPLU.h"
+#include "tools/kv8cli/CliPluFile.h"
 #include "tools/kv8cli/CliSession.h"
 
 #include <QFileInfo>
@@ -17,14 +19,12 @@ TCliExit DownloadPLUCommand(const TCliOptions &options, std::FILE *out, std::FIL
 {
     TCliSession session(options, err);
     TPLUTable table;
-    CliOnFile(options.File, [&] {
-        if (IsCsvFileName(options.File))
-            ReadCsvPriceTable(options.File, table);
-        else
-            ReadPLUFile(options.File, table);
-    });
-    const bool done = session.RunOnPort(
-        [&] { return DownloadPLU(session.Link, session.Progress, session.Codec, table); });
+    if (IsCsvFileName(options.File))
+        CliOnFile(options.File, [&] { ReadCsvPriceTable(options.File, table); });
+    else
+        CliReadPLUFile(options.File, table, err);
+    const bool done =
+        session.RunOnPort([&] { return DownloadPLU(session.Link, session.Progress, session.Codec, table); });
     if (done)
         CliPrint(out, MsgText(Msg::DownloadPLUOK));
     return session.ExchangeExit(done);

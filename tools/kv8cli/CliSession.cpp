@@ -74,6 +74,7 @@ bool TCliSession::RunOnPort(const std::function<bool()> &exchange)
         throw ECliError(Link.CommName() + QStringLiteral(": ") + e.Text());
     }
     bool done = false;
+    Progress.HoldErrors();
     try {
         const TSignalCancel cancel([&] {
             Link.Cancel();
@@ -81,15 +82,23 @@ bool TCliSession::RunOnPort(const std::function<bool()> &exchange)
         });
         done = exchange();
     } catch (...) {
-        try {
-            ClosePort();
-        } catch (const ECliError &e) {
-            CliPrint(err, QStringLiteral("kv8cli: ") + QString::fromStdString(e.what()));
-        }
+        ClosePortWarning();
+        Progress.ReleaseErrors();
         throw;
     }
-    ClosePort();
+    ClosePortWarning();
+    Progress.ReleaseErrors();
     return done;
+}
+
+void TCliSession::ClosePortWarning()
+{
+    // The transfer is over: a log that cannot be written must not turn its outcome into an error.
+    try {
+        ClosePort();
+    } catch (const ECliError &e) {
+        CliPrint(err, QStringLiteral("kv8cli: warning: ") + QString::fromStdString(e.what()));
+    }
 }
 
 TCliExit TCliSession::ExchangeExit(bool done)

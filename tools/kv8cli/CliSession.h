@@ -35,7 +35,8 @@ public:
     TCliSession(const TCliOptions &options, std::FILE *err);
 
     /// Opens the port, runs exchange with Ctrl-C as its Cancel, and closes the port, also when
-    /// the exchange throws. Returns what exchange returned.
+    /// the exchange throws. A DEBUG.LOG that cannot be written then is a warning line on err,
+    /// printed before the exchange's own error line. Returns what exchange returned.
     bool RunOnPort(const std::function<bool()> &exchange);
 
     /// The exit of an exchange that returned done: 0, or 1 after printing "Cancelled" when the
@@ -48,5 +49,6 @@ public:
 
 private:
     void ClosePort();
+    void ClosePortWarning();
     std::FILE *err;
 };

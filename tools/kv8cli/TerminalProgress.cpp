@@ -23,7 +23,10 @@ void TTerminalProgress::SetStatus(const QString &text, bool error)
         return;
     if (error) {
         EndLine();
-        PrintLine(text);
+        if (holding)
+            heldErrors << text;
+        else
+            PrintLine(text);
         state = TProgressState::ErrorShown;
         return;
     }
@@ -60,6 +63,14 @@ void TTerminalProgress::ShowErrorAndWait(const QString &text)
         return;
     Close();
     state = TProgressState::Closed;
+}
+
+void TTerminalProgress::ReleaseErrors()
+{
+    holding = false;
+    for (const QString &text : std::as_const(heldErrors))
+        PrintLine(text);
+    heldErrors.clear();
 }
 
 void TTerminalProgress::PressCancel()

@@ -6,6 +6,7 @@
 #include "link/ProgressSink.h"
 
 #include <QString>
+#include <QStringList>
 #include <cstdio>
 
 class TTerminalProgress : public IProgressSink {
@@ -26,6 +27,10 @@ public:
     /// so the failing step's error text is not shown.
     void PressCancel();
     bool Cancelled() const { return cancelled; }
+    /// While held, error lines wait for ReleaseErrors, so that what happens after the exchange
+    /// (closing the port) can report first and the exchange's own message stays last.
+    void HoldErrors() { holding = true; }
+    void ReleaseErrors();
 
 private:
     void Render();
@@ -41,4 +46,6 @@ private:
     bool lineOpen = false;
     int lineWidth = 0;
     bool cancelled = false;
+    bool holding = false;
+    QStringList heldErrors;
 };

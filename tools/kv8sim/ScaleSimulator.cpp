@@ -39,7 +39,7 @@ SimWire::Answer ScaleSimulator::Impl::Answer(const QByteArray &frame, bool check
     frames.push_back({frame, outcome.Answered});
     // A deep copy: the reply may share its bytes with the live frame that callers replace.
     const QByteArray reply(outcome.Reply.constData(), outcome.Reply.size());
-    return {reply, responder.Faults().ByteByByte};
+    return {reply, responder.Faults().ByteByByte, outcome.DelayMs};
 }
 
 void ScaleSimulator::Impl::LoadMemoryFile()

@@ -19,6 +19,12 @@ struct SimFaults {
     bool ByteByByte = false;     ///< write replies one byte per write, with a short gap
     bool ShortLiveFrame = false; ///< answer the poll with a frame of fewer than 20 bytes
     int NoiseEvery = 0;          ///< put a stray byte (0xFF) in front of every k-th reply
+    int LateEvery = 0;           ///< send every k-th reply LateMs late (later replies queue behind it)
+    int LateMs = 300;
+    int StrayBefore = 0; ///< put StrayByte in front of the k-th reply only
+    std::uint8_t StrayByte = 0xFF;
+    int MisaddressEvery = 0; ///< answer every k-th read with the next location's data reply
+    int IgnoreWritesAt = -1; ///< acknowledge writes to this EEPROM address but keep nothing
 };
 
 struct SimOptions {

@@ -23,13 +23,13 @@ int Count(const QString &option, const QString &value)
     return k;
 }
 
-std::uint8_t Identification(const QString &value)
+std::uint8_t HexByte(const QString &option, const QString &value)
 {
     QString digits = value.startsWith(QLatin1String("0x"), Qt::CaseInsensitive) ? value.mid(2) : value;
     bool ok = false;
     uint id = digits.toUInt(&ok, 16);
     if (!ok || digits.isEmpty() || digits.size() > 2 || digits.startsWith(QLatin1Char('+')))
-        Bad(QStringLiteral("--id needs a hexadecimal byte such as AA, not \"%1\"").arg(value));
+        Bad(QStringLiteral("%1 needs a hexadecimal byte such as AA, not \"%2\"").arg(option, value));
     return static_cast<std::uint8_t>(id);
 }
 
@@ -52,10 +52,26 @@ std::uint32_t Baud(const QString &value)
     return value.toUInt();
 }
 
+// The faults of a line that delays, invents and misdirects replies.
+void ApplyLineFault(SimFaults &faults, const QString &option, const QString &value)
+{
+    if (option == QLatin1String("--late"))
+        faults.LateEvery = Count(option, value);
+    else if (option == QLatin1String("--late-ms"))
+        faults.LateMs = Count(option, value);
+    else if (option == QLatin1String("--stray"))
+        faults.StrayBefore = Count(option, value);
+    else if (option == QLatin1String("--stray-byte"))
+        faults.StrayByte = HexByte(option, value);
+    else if (option == QLatin1String("--misaddress"))
+        faults.MisaddressEvery = Count(option, value);
+}
+
 bool TakesValue(const QString &option)
 {
-    static const QStringList withValue = {"--id",   "--memory",  "--live",  "--reject",
-                                          "--drop", "--corrupt", "--noise", "--baud"};
+    static const QStringList withValue = {"--id",      "--memory",     "--live",      "--reject", "--drop",
+                                          "--corrupt", "--noise",      "--baud",      "--late",   "--late-ms",
+                                          "--stray",   "--stray-byte", "--misaddress"};
     return withValue.contains(option);
 }
 
@@ -63,7 +79,7 @@ void Apply(SimOptions &options, const QString &option, const QString &value)
 {
     SimFaults &faults = options.Faults;
     if (option == QLatin1String("--id"))
-        options.Identification = Identification(value);
+        options.Identification = HexByte(option, value);
     else if (option == QLatin1String("--memory"))
         options.MemoryFile = value;
     else if (option == QLatin1String("--live"))
@@ -78,6 +94,8 @@ void Apply(SimOptions &options, const QString &option, const QString &value)
         faults.NoiseEvery = Count(option, value);
     else if (option == QLatin1String("--baud"))
         options.PaceBaud = Baud(value);
+    else
+        ApplyLineFault(faults, option, value);
 }
 
 } // namespace
@@ -133,6 +151,14 @@ Options:
   --drop K         leave every K-th reply unsent
   --corrupt K      spoil the checksum of every K-th data reply
   --noise K        put a stray byte FF in front of every K-th reply
+  --late K         send every K-th reply late (by --late-ms, default 300 ms);
+                   later replies queue behind it
+  --late-ms MS     how late --late replies are
+  --stray N        put a stray byte (--stray-byte, default FF) in front of the
+                   N-th reply only
+  --stray-byte HEX the byte --stray sends
+  --misaddress K   answer every K-th read with a well-formed data reply for the
+                   next location instead of the one asked for
   --byte-by-byte   write replies one byte at a time
   --short-live     answer the poll with a frame of fewer than 20 bytes
   --baud 2400|9600|0

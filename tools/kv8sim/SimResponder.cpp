@@ -2,6 +2,8 @@
 
 #include "link/ScaleMemoryMap.h"
 
+#include <algorithm>
+
 namespace {
 
 using namespace ScaleMemoryMap;
@@ -42,7 +44,7 @@ SimResponder::SimResponder(SimMemory &memory) : memory(memory), liveFrame(Defaul
 void SimResponder::SetFaults(const SimFaults &newFaults)
 {
     faults = newFaults;
-    frameCount = replyCount = checkedReplyCount = 0;
+    frameCount = replyCount = checkedReplyCount = readCount = 0;
 }
 
 void SimResponder::SetLiveFrame(const QByteArray &frame)
@@ -67,8 +69,9 @@ SimResponder::Outcome SimResponder::Handle(const QByteArray &frame, bool checksu
         reply.append(static_cast<char>(Nak));
     else
         reply = Act(frame);
-    reply = Deliver(reply);
-    return {reply, !reply.isEmpty()};
+    int delayMs = 0;
+    reply = Deliver(reply, delayMs);
+    return {reply, !reply.isEmpty(), delayMs};
 }
 
 QByteArray SimResponder::Act(const QByteArray &frame)
@@ -79,6 +82,8 @@ QByteArray SimResponder::Act(const QByteArray &frame)
     case CmdPoll:
         return PollReply();
     case CmdWrite:
+        if (EepromOf(frame) == faults.IgnoreWritesAt)
+            break; // a location that does not keep what it is given
         memory.PokeBlock(static_cast<std::uint8_t>(frame[1]), EepromOf(frame),
                          frame.mid(RequestHeaderLength, frame.size() - RequestHeaderLength - 1));
         break;
@@ -91,10 +96,17 @@ QByteArray SimResponder::Act(const QByteArray &frame)
 QByteArray SimResponder::ReadReply(const QByteArray &request)
 {
     const auto ram = static_cast<std::uint8_t>(request[1]);
-    const std::uint16_t eeprom = EepromOf(request);
+    std::uint16_t eeprom = EepromOf(request);
     const int count = static_cast<std::uint8_t>(request[4]);
+    QByteArray header = request.left(RequestHeaderLength);
+    if (Every(faults.MisaddressEvery, ++readCount)) {
+        // A well-formed reply, checksum and all, for the location after the one asked for.
+        eeprom = static_cast<std::uint16_t>(eeprom + std::max(count, 1));
+        header[2] = static_cast<char>(eeprom >> 8);
+        header[3] = static_cast<char>(eeprom & 0xFF);
+    }
     QByteArray reply(1, ReadLeadByte);
-    reply += request.left(RequestHeaderLength);
+    reply += header;
     reply += memory.PeekBlock(ram, eeprom, count);
     // The identification byte comes from the options, and its reply carries no checksum.
     if (ram == Identification.Ram && eeprom == Identification.Eeprom) {
@@ -116,12 +128,16 @@ QByteArray SimResponder::PollReply() const
     return static_cast<char>(Stx) + liveFrame.mid(1, ShortLiveTextLength) + static_cast<char>(Etx);
 }
 
-QByteArray SimResponder::Deliver(QByteArray reply)
+QByteArray SimResponder::Deliver(QByteArray reply, int &delayMs)
 {
     ++replyCount;
     if (Every(faults.DropEvery, replyCount))
         return {};
     if (Every(faults.NoiseEvery, replyCount))
         reply.prepend(NoiseByte);
+    if (faults.StrayBefore > 0 && replyCount == static_cast<std::uint64_t>(faults.StrayBefore))
+        reply.prepend(static_cast<char>(faults.StrayByte));
+    if (Every(faults.LateEvery, replyCount))
+        delayMs = std::max(0, faults.LateMs);
     return reply;
 }

@@ -13,6 +13,7 @@ public:
     struct Outcome {
         QByteArray Reply; ///< bytes to send; empty when nothing is sent
         bool Answered = false;
+        int DelayMs = 0; ///< how long the reply waits before it starts on the wire
     };
 
     /// The memory is read and written through this reference; it must outlive the responder.
@@ -35,7 +36,7 @@ private:
     QByteArray Act(const QByteArray &frame);
     QByteArray ReadReply(const QByteArray &request);
     QByteArray PollReply() const;
-    QByteArray Deliver(QByteArray reply);
+    QByteArray Deliver(QByteArray reply, int &delayMs);
 
     SimMemory &memory;
     SimFaults faults;
@@ -45,4 +46,5 @@ private:
     std::uint64_t frameCount = 0;
     std::uint64_t replyCount = 0;
     std::uint64_t checkedReplyCount = 0;
+    std::uint64_t readCount = 0;
 };

@@ -115,7 +115,7 @@ void SimWire::ActOnDueFrames(Clock::time_point now)
         Clock::duration spacing = byteTime;
         if (answer.ByteByByte)
             spacing = std::max<Clock::duration>(spacing, ByteByByteGap);
-        output.Push(answer.Reply, readyAt, spacing);
+        output.Push(answer.Reply, readyAt + std::chrono::milliseconds(answer.DelayMs), spacing);
     }
 }
 

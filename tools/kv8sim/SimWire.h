@@ -20,6 +20,7 @@ public:
     struct Answer {
         QByteArray Reply;        ///< empty: nothing is sent
         bool ByteByByte = false; ///< one byte per write even when not paced
+        int DelayMs = 0;         ///< the reply starts this much later than it would
     };
     /// Called on the wire's thread for each complete frame, once its wire time has passed.
     using Handler = std::function<Answer(const QByteArray &frame, bool checksumOk)>;

@@ -2,7 +2,8 @@
 
 #include "app/AboutBox.h"
 #include "app/MainForm.h"
-#include "app/PlaceholderWindows.h"
+#include "app/ParaForm.h"
+#include "app/HeadMessageForm.h"
 #include "app/ProgressForm.h"
 #include "link/CommDevices.h"
 #include "tools/kv8sim/ScaleSimulator.h"
@@ -57,8 +58,8 @@ TKV8Application::TKV8Application(const TStartupOptions &options)
     mainForm = std::make_unique<TMainForm>(options.ProgramDir);
     progressForm = std::make_unique<TProgressForm>(mainForm.get(), &mainForm->SLXBusComm1());
     aboutBox = std::make_unique<TAboutBox>();
-    para = std::make_unique<TfrmPara>();
-    headMessage = std::make_unique<TfrmHeadMessage>();
+    para = std::make_unique<TfrmPara>(options.ProgramDir, &mainForm->SLXBusComm1(), progressForm.get());
+    headMessage = std::make_unique<TfrmHeadMessage>(&mainForm->SLXBusComm1(), progressForm.get());
     mainForm->SetOtherWindows({progressForm.get(), aboutBox.get(), para.get(), headMessage.get()});
 }
 

@@ -5,7 +5,8 @@
 #include "app/GridTitles.h"
 #include "app/LanguageFile.h"
 #include "app/PLUGrid.h"
-#include "app/PlaceholderWindows.h"
+#include "app/ParaForm.h"
+#include "app/HeadMessageForm.h"
 #include "app/ProgressForm.h"
 #include "app/RunCommand.h"
 #include "app/ShortcutRouter.h"
@@ -176,8 +177,11 @@ bool TMainForm::eventFilter(QObject *watched, QEvent *event)
     if (watched == grid && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
         const auto held = key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
-        if (key->key() == Qt::Key_F5 && held == (Qt::ControlModifier | Qt::AltModifier)) {
-            // The hidden way to the parameter editor; nothing hides it again.
+        // Ctrl+Alt+F5 is the hidden way to the parameter editor; nothing hides it again. Under X11
+        // the server takes Ctrl+Alt+F5 to switch consoles, so Ctrl+Shift+F5 does the same.
+        const bool chord = held == (Qt::ControlModifier | Qt::AltModifier) ||
+                           held == (Qt::ControlModifier | Qt::ShiftModifier);
+        if (key->key() == Qt::Key_F5 && chord) {
             N4->setVisible(true);
             KV8Param1->setVisible(true);
             return true;

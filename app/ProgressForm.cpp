@@ -4,6 +4,7 @@
 #include "app/Label3D.h"
 #include "link/SLXBusComm.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QFrame>
@@ -102,6 +103,10 @@ void TProgressForm::SetStatusColour(const QColor &colour)
 
 void TProgressForm::Show()
 {
+    // Over a modal window (the parameter editor, the head message window) the dialog must be
+    // modal as well, or that window would block its "Cancel" and "&OK".
+    if (!isVisible())
+        setWindowModality(QApplication::activeModalWidget() != nullptr ? Qt::ApplicationModal : Qt::NonModal);
     show();
     raise();
     if (mainWindow != nullptr)

@@ -40,6 +40,7 @@ constexpr Entry Entries[] = {
     {Msg::VerifyPLUError, "", "Verify PLU...Error!"},
     {Msg::VerifyPLUOK, "", "Verify PLU OK!"},
     {Msg::ReadBackDiffers, "", "Download PLU...Error! %1 differs in the scale after writing it again"},
+    {Msg::SetHeadMessage, "", "请设置头信息"},
 };
 static_assert(std::size(Entries) == static_cast<size_t>(Msg::Count));
 
@@ -59,7 +60,7 @@ MessageTable::MessageTable()
 void MessageTable::Reset()
 {
     for (const Entry &e : Entries)
-        texts[static_cast<size_t>(e.id)] = QString::fromLatin1(e.text);
+        texts[static_cast<size_t>(e.id)] = QString::fromUtf8(e.text);
 }
 
 QString MessageTable::Key(Msg id)

@@ -39,6 +39,7 @@ enum class Msg {
     VerifyPLUError,  // no key
     VerifyPLUOK,     // no key
     ReadBackDiffers, // no key; %1 names the location
+    SetHeadMessage, // no key
     Count
 };
 

@@ -79,6 +79,21 @@ constexpr Location HeadMessageChar(int k)
 /// Weighing unit byte: low three bits 0 "kg", 3 "g".
 constexpr Location WeighingUnit{0xF0, 0x0000, 1};
 
+/// Parameter byte n (1..16) where the shipped KV8Ram.ini puts it; the program takes the places
+/// from that file, the simulator keeps the factory values there. One byte each.
+constexpr std::uint8_t ParameterRam = 0x60;
+constexpr std::uint16_t ParameterEepromBase = 0x0040;    // plain map: 0x0040..0x004F
+constexpr std::uint16_t ParameterEepromBaseOld = 0x0050; // OLD map: 0x0050..0x005F
+constexpr int ParameterCount = 16;
+constexpr Location ParameterByte(int n, bool oldVariant)
+{
+    return {ParameterRam,
+            static_cast<std::uint16_t>((oldVariant ? ParameterEepromBaseOld : ParameterEepromBase) + n - 1), 1};
+}
+/// The parameter bytes of a scale fresh from the factory, Config1 first.
+constexpr std::uint8_t FactoryParameters[ParameterCount] = {0x40, 0x00, 0x02, 0x80, 0x03, 0x00, 0x00, 0x00,
+                                                            0x00, 0x00, 0x00, 0x21, 0x40, 0x40, 0x05, 0x00};
+
 /// Live value frame answered to the poll: STX, 20 characters, ETX.
 constexpr int LiveFrameLength = 22;
 

@@ -154,10 +154,33 @@ void TIniFile::WriteString(const QString &section, const QString &key, const QSt
     } else {
         lines.insert(lines.begin() + SectionEnd(s), key + QLatin1Char('=') + value);
     }
+    if (updating)
+        return;
     try {
         Flush();
     } catch (...) {
         lines = std::move(before); // memory stays what the disk holds
+        throw;
+    }
+}
+
+void TIniFile::BeginUpdate()
+{
+    if (updating)
+        return;
+    linesBeforeUpdate = lines;
+    updating = true;
+}
+
+void TIniFile::EndUpdate()
+{
+    if (!updating)
+        return;
+    updating = false;
+    try {
+        Flush();
+    } catch (...) {
+        lines = std::move(linesBeforeUpdate);
         throw;
     }
 }

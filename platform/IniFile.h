@@ -38,6 +38,13 @@ public:
     void WriteFloat(const QString &section, const QString &key, double value);
     void WriteBool(const QString &section, const QString &key, bool value);
 
+    /// Keeps the writes that follow in memory until EndUpdate, so a set of keys reaches the disk
+    /// in one replacement of the file, all or nothing.
+    void BeginUpdate();
+    /// Writes what was kept and ends the update. Throws EIniFileException when it cannot; the
+    /// file and this object then hold what they held before BeginUpdate.
+    void EndUpdate();
+
     /// The shortest decimal form of a number with the locale's separator and no grouping.
     static QString FloatToText(double value);
     /// Parses a number written with the locale's separator; blanks around it are allowed.
@@ -54,4 +61,6 @@ private:
 
     QString path;
     std::vector<QString> lines;
+    bool updating = false;
+    std::vector<QString> linesBeforeUpdate;
 };

@@ -29,6 +29,8 @@ public:
     /// Reads the identification byte ("Upload Parameter...Error!" on failure); 0xAA selects the
     /// OLD memory map, which moves the price decimal byte.
     bool ReadIdentification();
+    /// True when ReadIdentification found the OLD memory map.
+    bool OldVariant() const { return oldVariant; }
     /// The price decimal byte of the memory map chosen by ReadIdentification.
     ScaleMemoryMap::Location PriceDecimalByte() const;
 

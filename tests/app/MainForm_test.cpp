@@ -239,4 +239,18 @@ TEST_F(ShortcutTest, CtrlAltF5OnTheGridShowsSystemOption)
     EXPECT_TRUE(Action("N4")->isVisible());
 }
 
+// The X server takes Ctrl+Alt+F5 for itself; Ctrl+Shift+F5 reaches the program.
+TEST_F(ShortcutTest, CtrlShiftF5OnTheGridAlsoShowsSystemOption)
+{
+    QWidget *grid = Main().StringGrid1();
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_F5, Qt::ShiftModifier);
+    QTest::keyClick(grid, Qt::Key_F5, Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
+    EXPECT_FALSE(Action("KV8Param1")->isVisible());
+    QTest::keyClick(grid, Qt::Key_F5, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(Action("KV8Param1")->isVisible());
+    EXPECT_TRUE(Action("N4")->isVisible());
+    EXPECT_FALSE(Action("SaleReportItem")->isVisible());
+}
+
 } // namespace

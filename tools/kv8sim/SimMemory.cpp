@@ -29,6 +29,11 @@ SimMemory::SimMemory()
 {
     Poke(ScaleMemoryMap::PriceDecimalRam, ScaleMemoryMap::PriceDecimalEeprom, TwoDecimalsCode);
     Poke(ScaleMemoryMap::PriceDecimalRam, ScaleMemoryMap::PriceDecimalEepromOld, TwoDecimalsCode);
+    for (bool oldVariant : {false, true})
+        for (int n = 1; n <= ScaleMemoryMap::ParameterCount; ++n) {
+            const ScaleMemoryMap::Location where = ScaleMemoryMap::ParameterByte(n, oldVariant);
+            Poke(where.Ram, where.Eeprom, ScaleMemoryMap::FactoryParameters[n - 1]);
+        }
 }
 
 std::uint8_t SimMemory::Peek(std::uint8_t ram, std::uint16_t eeprom) const

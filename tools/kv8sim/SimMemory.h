@@ -11,7 +11,7 @@
 class SimMemory {
 public:
     /// Starts with the start values: the price decimal byte of both maps holds 0x03 (two
-    /// decimals), every other byte 0.
+    /// decimals), the parameter bytes of both maps their factory values, every other byte 0.
     SimMemory();
 
     std::uint8_t Peek(std::uint8_t ram, std::uint16_t eeprom) const;

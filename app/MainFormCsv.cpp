@@ -29,10 +29,10 @@ void TMainForm::ImportCsvItemClick()
     try {
         ImportCsvPriceList(*path, *table);
     } catch (const ECsvPriceListError &e) {
-        Dialogs().MessageBox(this, TMsgDlgType::Error, QStringLiteral("Import CSV"),
-                             QStringLiteral("Nothing was imported from %1:\n\n%2")
-                                 .arg(QFileInfo(*path).fileName(), e.Text()),
-                             mbOK);
+        Dialogs().MessageBox(
+            this, TMsgDlgType::Error, QStringLiteral("Import CSV"),
+            QStringLiteral("Nothing was imported from %1:\n\n%2").arg(QFileInfo(*path).fileName(), e.Text()),
+            mbOK);
     }
 }
 

@@ -41,7 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, size_t size)
     (void)ready;
     std::vector<TCsvPriceRow> rows;
     try {
-        rows = ParseCsvPriceList(QByteArray(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size)));
+        rows =
+            ParseCsvPriceList(QByteArray(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size)));
     } catch (const ECsvPriceListError &) {
         return 0;
     }

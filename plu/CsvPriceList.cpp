@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStringDecoder>
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <map>
@@ -110,9 +111,8 @@ std::optional<TColumns> FindColumns(const QStringList &header, QStringList &dupl
                 columns[c] = i;
         }
     }
-    for (qsizetype index : columns)
-        if (index < 0)
-            return std::nullopt;
+    if (std::any_of(columns.begin(), columns.end(), [](qsizetype index) { return index < 0; }))
+        return std::nullopt;
     return columns;
 }
 
@@ -143,10 +143,8 @@ TSplitList SplitWithHeader(const QString &text, TProblems &problems)
 
 bool IsBlankRecord(const TCsvRecord &record)
 {
-    for (const QString &field : record.Fields)
-        if (!field.trimmed().isEmpty())
-            return false;
-    return true;
+    return std::all_of(record.Fields.begin(), record.Fields.end(),
+                       [](const QString &field) { return field.trimmed().isEmpty(); });
 }
 
 std::optional<int> ParsePLU(const QString &text)
@@ -209,7 +207,8 @@ QString NameProblem(const QString &name)
     if (std::optional<QString> bad = NotInGbk(name))
         return QStringLiteral("name \"%1\" holds \"%2\", which GBK cannot hold").arg(Shown(name), *bad);
     if (name.size() > NameLength)
-        return QStringLiteral("name \"%1\" is longer than %2 characters").arg(Shown(name), QString::number(NameLength));
+        return QStringLiteral("name \"%1\" is longer than %2 characters")
+            .arg(Shown(name), QString::number(NameLength));
     return {};
 }
 

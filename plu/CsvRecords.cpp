@@ -1,5 +1,7 @@
 #include "plu/CsvRecords.h"
 
+#include <algorithm>
+
 namespace {
 
 bool IsBlank(QChar c)
@@ -80,13 +82,7 @@ private:
         return i;
     }
 
-    static bool IsAllBlank(const QString &s)
-    {
-        for (QChar c : s)
-            if (!IsBlank(c))
-                return false;
-        return true;
-    }
+    static bool IsAllBlank(const QString &s) { return std::all_of(s.begin(), s.end(), IsBlank); }
 
     void EndField()
     {

@@ -61,7 +61,8 @@ TEST_F(MainFormCsvTest, ImportThenExport)
     ASSERT_EQ(dialogs.FileDialogs.size(), 2u);
     EXPECT_TRUE(dialogs.FileDialogs.at(1).OverwritePrompt);
     EXPECT_EQ(dialogs.FileDialogs.at(1).DefaultExt, "csv");
-    EXPECT_TRUE(ReadFile(QStringLiteral("out.csv")).startsWith("plu,price,name,unit\r\n1,0.00,Kept,kg\r\n2,2.50,Tea,Pzs\r\n"));
+    EXPECT_TRUE(ReadFile(QStringLiteral("out.csv"))
+                    .startsWith("plu,price,name,unit\r\n1,0.00,Kept,kg\r\n2,2.50,Tea,Pzs\r\n"));
     EXPECT_TRUE(Table().TableModified); // an export is no save of the table
     EXPECT_TRUE(Table().CurrentFileName.isEmpty());
 }

@@ -44,7 +44,8 @@ protected:
 TEST_F(Kv8CliCsvTest, DownloadClearsThePLUsTheListLeavesOutAndUploadWritesAList)
 {
     sim->PokeBlock(Map::PLU(5).Ram, Map::PLU(5).Eeprom, QByteArray::fromHex("07001234"));
-    WriteFile("prices.csv", "\xEF\xBB\xBF" "Name;PLU;Unit;Price\r\n\"Tea; green\";3;Pzs;3,75\r\n;1;kg;12\r\n");
+    WriteFile("prices.csv", "\xEF\xBB\xBF"
+                            "Name;PLU;Unit;Price\r\n\"Tea; green\";3;Pzs;3,75\r\n;1;kg;12\r\n");
 
     const TCliProcessRun download = RunCliProcess(On({"download-plu", Path("prices.csv")}));
     ASSERT_EQ(download.ExitCode, 0) << download.ErrLines.join('\n').toStdString();
@@ -56,7 +57,8 @@ TEST_F(Kv8CliCsvTest, DownloadClearsThePLUsTheListLeavesOutAndUploadWritesAList)
     ASSERT_EQ(upload.ExitCode, 0) << upload.ErrLines.join('\n').toStdString();
     QFile back(Path("back.csv"));
     ASSERT_TRUE(back.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(back.readAll().startsWith("plu,price,name,unit\r\n1,12.00,,kg\r\n2,0.00,,kg\r\n3,3.75,,Pzs\r\n"));
+    EXPECT_TRUE(
+        back.readAll().startsWith("plu,price,name,unit\r\n1,12.00,,kg\r\n2,0.00,,kg\r\n3,3.75,,Pzs\r\n"));
 }
 
 TEST_F(Kv8CliCsvTest, AListWithProblemsIsNotSent)
@@ -66,9 +68,10 @@ TEST_F(Kv8CliCsvTest, AListWithProblemsIsNotSent)
     const TCliProcessRun run = RunCliProcess(On({"download-plu", Path("prices.csv")}));
 
     EXPECT_EQ(run.ExitCode, 2);
-    EXPECT_EQ(run.ErrLines.mid(run.ErrLines.size() - 2),
-              QStringList({"kv8cli: " + Path("prices.csv") + ": line 3: PLU 1 is given twice (first on line 2)",
-                           "line 4: PLU \"80\" is not a number from 1 to 70"}));
+    EXPECT_EQ(
+        run.ErrLines.mid(run.ErrLines.size() - 2),
+        QStringList({"kv8cli: " + Path("prices.csv") + ": line 3: PLU 1 is given twice (first on line 2)",
+                     "line 4: PLU \"80\" is not a number from 1 to 70"}));
     EXPECT_TRUE(sim->Frames().empty());
 }
 

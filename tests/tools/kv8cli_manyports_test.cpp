@@ -37,7 +37,8 @@ protected:
 
     QStringList Download(const QStringList &options) const
     {
-        return QStringList{"--dir", dir.path()} + options + QStringList{"download-plu", dir.filePath("prices.csv")};
+        return QStringList{"--dir", dir.path()} + options +
+               QStringList{"download-plu", dir.filePath("prices.csv")};
     }
     QByteArray PLU1(int sim) const { return sims[sim]->PeekBlock(Map::PLU(1).Ram, Map::PLU(1).Eeprom, 4); }
     /// The summary line of a port: its words.
@@ -70,7 +71,8 @@ TEST_F(Kv8CliManyPortsTest, EveryScaleIsUpdated)
     // Every progress line names its port.
     ASSERT_FALSE(run.ErrLines.isEmpty());
     for (const QString &line : run.ErrLines)
-        EXPECT_TRUE(line.startsWith(ports[0] + ": ") || line.startsWith(ports[1] + ": ")) << line.toStdString();
+        EXPECT_TRUE(line.startsWith(ports[0] + ": ") || line.startsWith(ports[1] + ": "))
+            << line.toStdString();
     EXPECT_TRUE(run.ErrLines.contains(ports[1] + ": Download PLU... 70/70"));
 }
 
@@ -93,7 +95,8 @@ TEST_F(Kv8CliManyPortsTest, CtrlCCancelsEveryScale)
         sim->StopAnsweringAfter(0);
     QProcess process;
     // With no time limit per reply only the cancel can end the waits.
-    ASSERT_TRUE(StartCliProcess(process, Download({"--retry-interval", "0", "--port", ports[0], "--port", ports[1]})));
+    ASSERT_TRUE(StartCliProcess(process,
+                                Download({"--retry-interval", "0", "--port", ports[0], "--port", ports[1]})));
     for (int i = 0; i < 1000 && (sims[0]->Frames().empty() || sims[1]->Frames().empty()); ++i)
         std::this_thread::sleep_for(10ms);
     ASSERT_FALSE(sims[0]->Frames().empty() || sims[1]->Frames().empty());

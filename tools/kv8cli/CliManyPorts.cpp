@@ -74,13 +74,14 @@ void PrepareChild(TPortRun &run, const QString &program, const QStringList &argu
 
 QString SummaryMessage(const TPortRun &run)
 {
-    QString message = !run.Failure.isEmpty() ? run.Failure
+    QString message = !run.Failure.isEmpty()    ? run.Failure
                       : run.Exit == CliExitDone ? run.LastLine[StdOut]
                                                 : run.LastLine[StdErr];
     if (message.startsWith(OwnPrefix))
         message.remove(0, OwnPrefix.size());
     if (message.isEmpty())
-        message = run.Exit == CliExitDone ? QStringLiteral("done") : QStringLiteral("exit status %1").arg(run.Exit);
+        message =
+            run.Exit == CliExitDone ? QStringLiteral("done") : QStringLiteral("exit status %1").arg(run.Exit);
     return message;
 }
 
@@ -102,19 +103,22 @@ void PrintSummary(const std::vector<TPortRun> &runs, std::FILE *out)
 void Watch(TPortRun &run, std::FILE *out, std::FILE *err, const std::function<void()> &done)
 {
     QProcess *process = run.Process.get();
-    QObject::connect(process, &QProcess::readyReadStandardOutput,
-                     [&run, process, out] { ForwardLines(run, StdOut, process->readAllStandardOutput(), out, false); });
-    QObject::connect(process, &QProcess::readyReadStandardError,
-                     [&run, process, err] { ForwardLines(run, StdErr, process->readAllStandardError(), err, false); });
-    QObject::connect(process, &QProcess::finished, [&run, process, out, err, done](int code, QProcess::ExitStatus status) {
-        ForwardLines(run, StdOut, process->readAllStandardOutput(), out, true);
-        ForwardLines(run, StdErr, process->readAllStandardError(), err, true);
-        run.Exit = status == QProcess::NormalExit ? code : CliExitError;
-        if (status != QProcess::NormalExit)
-            run.Failure = QStringLiteral("ended abnormally");
-        run.Running = false;
-        done();
+    QObject::connect(process, &QProcess::readyReadStandardOutput, [&run, process, out] {
+        ForwardLines(run, StdOut, process->readAllStandardOutput(), out, false);
     });
+    QObject::connect(process, &QProcess::readyReadStandardError, [&run, process, err] {
+        ForwardLines(run, StdErr, process->readAllStandardError(), err, false);
+    });
+    QObject::connect(process, &QProcess::finished,
+                     [&run, process, out, err, done](int code, QProcess::ExitStatus status) {
+                         ForwardLines(run, StdOut, process->readAllStandardOutput(), out, true);
+                         ForwardLines(run, StdErr, process->readAllStandardError(), err, true);
+                         run.Exit = status == QProcess::NormalExit ? code : CliExitError;
+                         if (status != QProcess::NormalExit)
+                             run.Failure = QStringLiteral("ended abnormally");
+                         run.Running = false;
+                         done();
+                     });
     QObject::connect(process, &QProcess::errorOccurred, [&run, process, done](QProcess::ProcessError error) {
         if (error != QProcess::FailedToStart || !run.Running)
             return;

@@ -40,6 +40,14 @@ enum class Msg {
     VerifyPLUOK,     // no key
     ReadBackDiffers, // no key; %1 names the location
     SetHeadMessage, // no key
+    BackupScale,      // no key
+    BackupScaleError, // no key
+    BackupScaleOK,    // no key
+    RestoreScale,      // no key
+    RestoreScaleError, // no key
+    RestoreScaleOK,    // no key
+    VerifyScale,       // no key
+    RestoreDiffers,    // no key; %1 names the item
     Count
 };
 

@@ -74,9 +74,11 @@ void PrepareChild(TPortRun &run, const QString &program, const QStringList &argu
 
 QString SummaryMessage(const TPortRun &run)
 {
-    QString message = !run.Failure.isEmpty()    ? run.Failure
-                      : run.Exit == CliExitDone ? run.LastLine[StdOut]
-                                                : run.LastLine[StdErr];
+    // A command whose standard output carries data (or nothing) says its result last on stderr.
+    const bool resultOnOut = run.Exit == CliExitDone && !run.LastLine[StdOut].isEmpty();
+    QString message = !run.Failure.isEmpty() ? run.Failure
+                      : resultOnOut          ? run.LastLine[StdOut]
+                                             : run.LastLine[StdErr];
     if (message.startsWith(OwnPrefix))
         message.remove(0, OwnPrefix.size());
     if (message.isEmpty())

@@ -99,7 +99,7 @@ void TMainForm::SetPortState(bool closed)
 {
     SetCommandEnabled(ToolbarButton972, closed);
     for (QAction *command : {ToolbarButton973, UploadBtn, DownloadBtn, DownloadItem, SaleReportItem,
-                             GetAllValueItem, HeadMessageItem, UploadItem})
+                             GetAllValueItem, HeadMessageItem, UploadItem, BackupItem, RestoreItem})
         SetCommandEnabled(command, !closed);
 }
 

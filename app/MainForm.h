@@ -72,6 +72,8 @@ public:
     void ExitItemClick();
     void DownloadItemClick();
     void UploadItemClick();
+    void BackupItemClick();
+    void RestoreItemClick();
     void HeadMessageItemClick();
     void KV8Param1Click();
     void SaleReportItemClick();
@@ -150,6 +152,7 @@ private:
     QAction *ImportCsvItem = nullptr, *ExportCsvItem = nullptr, *NCsv = nullptr;
     QAction *PrintItem = nullptr, *PrintKeySheetItem = nullptr, *ExitItem = nullptr;
     QAction *DownloadItem = nullptr, *UploadItem = nullptr, *HeadMessageItem = nullptr;
+    QAction *NBackup = nullptr, *BackupItem = nullptr, *RestoreItem = nullptr;
     QAction *KV8Param1 = nullptr, *SaleReportItem = nullptr, *GetAllValueItem = nullptr;
     QAction *ChineseItem = nullptr, *EnglishItem = nullptr, *SpanishItem = nullptr;
     QAction *ContentsItem = nullptr, *AboutItem = nullptr;

@@ -71,6 +71,9 @@ void TMainForm::CreateActions()
     DownloadItem->setShortcut(Qt::Key_F9);
     UploadItem = NewAction("UploadItem", QStringLiteral("&Upload PLU"), &TMainForm::UploadItemClick);
     UploadItem->setShortcut(Qt::Key_F8);
+    NBackup = NewSeparator("NBackup");
+    BackupItem = NewAction("BackupItem", QStringLiteral("Backup scale..."), &TMainForm::BackupItemClick);
+    RestoreItem = NewAction("RestoreItem", QStringLiteral("Restore scale..."), &TMainForm::RestoreItemClick);
     N3 = NewSeparator("N3");
     HeadMessageItem =
         NewAction("HeadMessageItem", QStringLiteral("HeadMessage"), &TMainForm::HeadMessageItemClick);
@@ -112,7 +115,7 @@ void TMainForm::CreateMenus()
                           PrintItem, PrintKeySheetItem, N2, ExitItem});
     QMenu *commMenu = NewMenu("Communication1", QStringLiteral("&Communication"));
     commMenu->addActions(
-        {DownloadItem, UploadItem, N3, HeadMessageItem, N4, KV8Param1, N5, SaleReportItem, GetAllValueItem});
+        {DownloadItem, UploadItem, NBackup, BackupItem, RestoreItem, N3, HeadMessageItem, N4, KV8Param1, N5, SaleReportItem, GetAllValueItem});
     LanguageMenu = NewMenu("Language1", QStringLiteral("Language"));
     LanguageMenu->addActions({ChineseItem, EnglishItem, SpanishItem});
     LanguageMenu->menuAction()->setVisible(false);

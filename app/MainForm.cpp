@@ -3,10 +3,10 @@
 #include "app/AboutBox.h"
 #include "app/CommandState.h"
 #include "app/GridTitles.h"
+#include "app/HeadMessageForm.h"
 #include "app/LanguageFile.h"
 #include "app/PLUGrid.h"
 #include "app/ParaForm.h"
-#include "app/HeadMessageForm.h"
 #include "app/ProgressForm.h"
 #include "app/RunCommand.h"
 #include "app/ShortcutRouter.h"
@@ -98,8 +98,9 @@ void TMainForm::ReadPortSettings()
 void TMainForm::SetPortState(bool closed)
 {
     SetCommandEnabled(ToolbarButton972, closed);
-    for (QAction *command : {ToolbarButton973, UploadBtn, DownloadBtn, DownloadItem, SaleReportItem,
-                             GetAllValueItem, HeadMessageItem, UploadItem, BackupItem, RestoreItem})
+    for (QAction *command :
+         {ToolbarButton973, UploadBtn, DownloadBtn, DownloadItem, SaleReportItem, GetAllValueItem,
+          HeadMessageItem, UploadItem, VerifyItem, BackupItem, RestoreItem})
         SetCommandEnabled(command, !closed);
 }
 

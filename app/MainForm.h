@@ -72,6 +72,7 @@ public:
     void ExitItemClick();
     void DownloadItemClick();
     void UploadItemClick();
+    void VerifyItemClick();
     void BackupItemClick();
     void RestoreItemClick();
     void HeadMessageItemClick();
@@ -152,6 +153,7 @@ private:
     QAction *ImportCsvItem = nullptr, *ExportCsvItem = nullptr, *NCsv = nullptr;
     QAction *PrintItem = nullptr, *PrintKeySheetItem = nullptr, *ExitItem = nullptr;
     QAction *DownloadItem = nullptr, *UploadItem = nullptr, *HeadMessageItem = nullptr;
+    QAction *VerifyItem = nullptr;
     QAction *NBackup = nullptr, *BackupItem = nullptr, *RestoreItem = nullptr;
     QAction *KV8Param1 = nullptr, *SaleReportItem = nullptr, *GetAllValueItem = nullptr;
     QAction *ChineseItem = nullptr, *EnglishItem = nullptr, *SpanishItem = nullptr;

@@ -14,6 +14,12 @@ namespace AtomicFile {
 void Write(const QString &path, const QByteArray &bytes)
 {
     QByteArray target = QFile::encodeName(path);
+    // The rename would replace a file its owner made read-only (or one we may not write) as
+    // readily as any other; refuse it as writing it in place would be refused.
+    struct stat existing {};
+    if (::stat(target.constData(), &existing) == 0 &&
+        ((existing.st_mode & 0222) == 0 || ::access(target.constData(), W_OK) != 0))
+        throw EInOutError::FromErrno(EACCES);
     QByteArray tmp = target + ".XXXXXX";
     int fd = mkstemp(tmp.data());
     if (fd < 0)

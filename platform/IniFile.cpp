@@ -5,10 +5,13 @@
 #include "platform/GbkText.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <cmath>
 
 namespace {
+
+const QByteArray Utf8Bom("\xEF\xBB\xBF");
 
 bool IsSectionLine(const QString &line, QString *name = nullptr)
 {
@@ -42,26 +45,43 @@ bool SameName(const QString &a, const QString &b)
 
 TIniFile::TIniFile(const QString &filePath) : path(filePath)
 {
+    // Only a regular file is read: opening a FIFO or a device could block for ever.
+    if (!QFileInfo(path).isFile())
+        return;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return;
-    QString text = GbkText::Decode(file.readAll());
-    const QStringList split = text.split(u'\n');
-    for (QString line : split) {
-        if (line.endsWith(u'\r'))
-            line.chop(1);
-        lines.push_back(line);
+    QByteArray bytes = file.readAll();
+    utf8 = bytes.startsWith(Utf8Bom);
+    if (utf8)
+        bytes.remove(0, Utf8Bom.size());
+    // Line by line, keeping each line's bytes: GBK never uses a line feed inside a character.
+    const QList<QByteArray> split = bytes.split('\n');
+    for (QByteArray raw : split) {
+        if (raw.endsWith('\r'))
+            raw.chop(1);
+        lines.push_back({Decode(raw), raw});
     }
     // A final line ending leaves one empty entry behind that is not a line of the file.
-    if (!lines.empty() && lines.back().isEmpty())
+    if (!lines.empty() && lines.back().raw.isEmpty())
         lines.pop_back();
+}
+
+QString TIniFile::Decode(const QByteArray &raw) const
+{
+    return utf8 ? QString::fromUtf8(raw) : GbkText::Decode(raw);
+}
+
+TIniFile::Line TIniFile::MakeLine(const QString &text) const
+{
+    return {text, utf8 ? text.toUtf8() : GbkText::Encode(text)};
 }
 
 int TIniFile::FindSection(const QString &section) const
 {
     QString name;
     for (size_t i = 0; i < lines.size(); ++i)
-        if (IsSectionLine(lines[i], &name) && SameName(name, section))
+        if (IsSectionLine(lines[i].text, &name) && SameName(name, section))
             return static_cast<int>(i);
     return -1;
 }
@@ -69,8 +89,8 @@ int TIniFile::FindSection(const QString &section) const
 int TIniFile::FindKey(int sectionLine, const QString &key) const
 {
     QString k, v;
-    for (size_t i = static_cast<size_t>(sectionLine) + 1; i < lines.size() && !IsSectionLine(lines[i]); ++i)
-        if (SplitKeyLine(lines[i], k, v) && SameName(k, key))
+    for (size_t i = static_cast<size_t>(sectionLine) + 1; i < lines.size() && !IsSectionLine(lines[i].text); ++i)
+        if (SplitKeyLine(lines[i].text, k, v) && SameName(k, key))
             return static_cast<int>(i);
     return -1;
 }
@@ -78,8 +98,8 @@ int TIniFile::FindKey(int sectionLine, const QString &key) const
 int TIniFile::SectionEnd(int sectionLine) const
 {
     int end = sectionLine + 1;
-    for (size_t i = static_cast<size_t>(sectionLine) + 1; i < lines.size() && !IsSectionLine(lines[i]); ++i)
-        if (!lines[i].trimmed().isEmpty())
+    for (size_t i = static_cast<size_t>(sectionLine) + 1; i < lines.size() && !IsSectionLine(lines[i].text); ++i)
+        if (!lines[i].text.trimmed().isEmpty())
             end = static_cast<int>(i) + 1;
     return end;
 }
@@ -102,8 +122,8 @@ QStringList TIniFile::ReadSection(const QString &section) const
     if (s < 0)
         return keys;
     QString k, v;
-    for (size_t i = static_cast<size_t>(s) + 1; i < lines.size() && !IsSectionLine(lines[i]); ++i)
-        if (SplitKeyLine(lines[i], k, v))
+    for (size_t i = static_cast<size_t>(s) + 1; i < lines.size() && !IsSectionLine(lines[i].text); ++i)
+        if (SplitKeyLine(lines[i].text, k, v))
             keys << k;
     return keys;
 }
@@ -115,7 +135,7 @@ QString TIniFile::ReadString(const QString &section, const QString &key, const Q
     if (k < 0)
         return defaultValue;
     QString name, value;
-    SplitKeyLine(lines[static_cast<size_t>(k)], name, value);
+    SplitKeyLine(lines[static_cast<size_t>(k)].text, name, value);
     value = value.trimmed();
     // As on the platform the files come from, matching quotes keep blanks at the ends of a value.
     if (value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'') &&
@@ -144,15 +164,16 @@ bool TIniFile::ReadBool(const QString &section, const QString &key, bool default
 
 void TIniFile::WriteString(const QString &section, const QString &key, const QString &value)
 {
-    std::vector<QString> before = lines;
+    std::vector<Line> before = lines;
+    const Line keyLine = MakeLine(key + QLatin1Char('=') + value);
     int s = FindSection(section);
     if (s < 0) {
-        lines.push_back(QLatin1Char('[') + section + QLatin1Char(']'));
-        lines.push_back(key + QLatin1Char('=') + value);
+        lines.push_back(MakeLine(QLatin1Char('[') + section + QLatin1Char(']')));
+        lines.push_back(keyLine);
     } else if (int k = FindKey(s, key); k >= 0) {
-        lines[static_cast<size_t>(k)] = key + QLatin1Char('=') + value;
+        lines[static_cast<size_t>(k)] = keyLine;
     } else {
-        lines.insert(lines.begin() + SectionEnd(s), key + QLatin1Char('=') + value);
+        lines.insert(lines.begin() + SectionEnd(s), keyLine);
     }
     if (updating)
         return;
@@ -222,9 +243,10 @@ bool TIniFile::TextToFloat(const QString &text, double &value)
 
 void TIniFile::Flush() const
 {
-    QByteArray bytes;
-    for (const QString &line : lines) {
-        bytes += GbkText::Encode(line);
+    // Lines not written to keep their bytes, even those that are no valid text.
+    QByteArray bytes = utf8 ? Utf8Bom : QByteArray();
+    for (const Line &line : lines) {
+        bytes += line.raw;
         bytes += "\r\n";
     }
     try {

@@ -3,9 +3,11 @@
 //
 // The file's lines and their order are kept. Section and key names compare without regard to
 // case or surrounding blanks. A value is replaced where it stands; a new key is appended at the
-// end of its section, a new section at the end of the file. Lines end with CR LF. Reading takes
-// GBK, or UTF-8 after a byte-order mark; a missing or unreadable file reads as empty.
+// end of its section, a new section at the end of the file. Lines end with CR LF; every line not
+// written keeps its bytes. Reading takes GBK, or UTF-8 after a byte-order mark (kept on writing);
+// a missing or unreadable file, or one that is not a regular file, reads as empty.
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -53,14 +55,18 @@ public:
 private:
     struct Line {
         QString text;
+        QByteArray raw; ///< the line's bytes in the file, written back as they were
     };
+    QString Decode(const QByteArray &raw) const;
+    Line MakeLine(const QString &text) const;
     int FindSection(const QString &section) const;          // index of the "[...]" line, or -1
     int FindKey(int sectionLine, const QString &key) const; // index of the key line, or -1
     int SectionEnd(int sectionLine) const;                  // one past its last non-blank line
     void Flush() const;
 
     QString path;
-    std::vector<QString> lines;
+    std::vector<Line> lines;
+    bool utf8 = false; ///< the file began with a UTF-8 byte-order mark: kept, and new lines in UTF-8
     bool updating = false;
-    std::vector<QString> linesBeforeUpdate;
+    std::vector<Line> linesBeforeUpdate;
 };

@@ -36,6 +36,26 @@ TEST_F(MainFormCommandsTest, DownloadAndUploadThroughTheProgressDialog)
     EXPECT_TRUE(Table().TableModified);
 }
 
+TEST_F(MainFormCommandsTest, VerifyIsEnabledLikeDownloadAndListsTheDifferences)
+{
+    Start(/*demo=*/true);
+    EXPECT_FALSE(Action("VerifyItem")->isEnabled());
+    Action("ToolbarButton972")->trigger();
+    EXPECT_TRUE(Action("VerifyItem")->isEnabled());
+    Table().SetPrice(1, QStringLiteral("12.34"));
+    Action("DownloadItem")->trigger();
+    Action("VerifyItem")->trigger();
+    EXPECT_EQ(dialogs.BoxTexts(), QStringList({"Download PLU OK!", "Verify PLU OK!"}));
+
+    const auto plu3 = ScaleMemoryMap::PLU(3);
+    app->Simulator()->PokeBlock(plu3.Ram, plu3.Eeprom, QByteArray::fromHex("07000064"));
+    Action("VerifyItem")->trigger();
+    ASSERT_EQ(dialogs.Boxes.size(), 3u);
+    EXPECT_EQ(dialogs.Boxes.at(2).Text, "PLU 3: 0.00 kg in the table, 1.00 Pzs in the scale");
+    EXPECT_EQ(dialogs.Boxes.at(2).Type, TMsgDlgType::Warning);
+    EXPECT_TRUE(Main().isEnabled());
+}
+
 TEST_F(MainFormCommandsTest, UnsavedTableQuestion)
 {
     Start();

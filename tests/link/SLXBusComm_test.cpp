@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <thread>
 
 using namespace ScaleMemoryMap;
 
@@ -174,6 +175,19 @@ TEST_F(LinkTest, ReadsDataRepliesAndRetriesCorruptOnes)
         {"corrupt only", 0, {{DataReply(request, Bytes("ff ff"), true, true)}}, false, "ee ee", 1},
         {"one byte short", 0, {{DataReply(request, Bytes("12 34")).chopped(1)}}, false, "ee ee", 1},
         {"byte by byte", 0, {{DataReply(request, Bytes("56 78")), true}}, true, "56 78", 1},
+        {"another address's reply, checksum and all",
+         0,
+         {{DataReply(Bytes("55 92 00 21 02"), Bytes("12 34"))}},
+         false,
+         "ee ee",
+         1},
+        // Before the quiet line, the retransmission took the first reply's last byte for its own.
+        {"stray byte first, then a good reply",
+         1,
+         {{Bytes("ff") + DataReply(request, Bytes("99 99")), true}, {DataReply(request, Bytes("12 34"))}},
+         true,
+         "12 34",
+         2},
         {"byte by byte, last missing",
          0,
          {{DataReply(request, Bytes("56 78")).chopped(1), true}},
@@ -191,6 +205,50 @@ TEST_F(LinkTest, ReadsDataRepliesAndRetriesCorruptOnes)
         EXPECT_EQ(Frame(link.DataBuffer, 2), Bytes(c.data));
         EXPECT_EQ(static_cast<int>(casePeer.Requests().size()), c.transmissions);
         link.SetPortOpen(false);
+    }
+}
+
+TEST_F(LinkTest, AReplyThatArrivedBeforeAFrameIsNotItsReply)
+{
+    // The start's acknowledgement comes after its wait has ended; it is in the port before the
+    // disconnect goes out, and must not count for it.
+    peer.Respond([](const QByteArray &, int index) {
+        if (index == 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        return index == 0 ? Ack : Nak;
+    });
+    link.RetryCount = 0;
+    link.RetryInterval = 100;
+    EXPECT_FALSE(link.SendCommand(CmdStart, 0, 0, 0));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300)); // no events: the ACK waits unhandled
+    link.RetryInterval = 1000;
+    EXPECT_FALSE(link.SendCommand(CmdDisconnect, 0, 0, 0)); // the scale's answer to it: a rejection
+    EXPECT_EQ(Sent(), 2);
+}
+
+TEST_F(LinkTest, ALostLineEndsAWaitWithoutTimeLimit)
+{
+    link.RetryInterval = 0;
+    link.RetryCount = 2;
+    CancelAfter(10000);
+    QTimer::singleShot(50, &link, [this] { peer.CloseMaster(); });
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_FALSE(link.SendCommand(CmdStart, 0, 0, 0));
+    EXPECT_LT(clock.elapsed(), 5000);
+}
+
+TEST(LinkQuietIntervalTest, AFewByteTimesAndNeverLessThanTheReplyNeeds)
+{
+    TSLXBusComm link;
+    const struct {
+        std::uint32_t baud;
+        int replyLength;
+        int quietMs;
+    } cases[] = {{9600, 1, 20}, {2400, 1, 20}, {2400, 18, 80}, {9600, 64, 68}, {0, 1, 20}};
+    for (const auto &c : cases) {
+        link.SetBaudRate(c.baud);
+        EXPECT_EQ(link.QuietInterval(c.replyLength), c.quietMs) << c.baud << " bps, " << c.replyLength;
     }
 }
 

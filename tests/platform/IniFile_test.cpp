@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -109,4 +110,43 @@ TEST(GbkText, RoundTripsChineseAndAcceptsUtf8Bom)
     EXPECT_EQ(gbk, QByteArray("\xD6\xD8\xC1\xBF\t\xB5\xA5\xD6\xD8\t\xCA\xFD\xC1\xBF"));
     EXPECT_EQ(GbkText::Decode(gbk), text);
     EXPECT_EQ(GbkText::Decode("\xEF\xBB\xBF" + text.toUtf8()), text);
+}
+
+TEST(IniFile, WritingOneKeyKeepsEveryOtherLineByteForByte)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("config.ini");
+    // 0x80 and 0xFF 0xFF are no GBK; a decode and encode would have made them "?".
+    const QByteArray other = "[default]\r\nname=\x80\xff\xff tea\r\n; \xd6\xd0 comment\r\nPrice Dot=3\r\n";
+    WriteAll(path, other);
+    TIniFile ini(path);
+    ini.WriteInteger("default", "Price Dot", 11);
+    EXPECT_EQ(ReadAll(path), QByteArray(other).replace("Price Dot=3", "Price Dot=11"));
+
+    // A file that began with a byte-order mark keeps it, and a new line is UTF-8 like the rest.
+    WriteAll(path, "\xEF\xBB\xBF[a]\r\nx=\xC3\xA9\r\n");
+    TIniFile utf8(path);
+    utf8.WriteString("a", "y", QStringLiteral("\u00e9"));
+    EXPECT_EQ(ReadAll(path), QByteArray("\xEF\xBB\xBF[a]\r\nx=\xC3\xA9\r\ny=\xC3\xA9\r\n"));
+}
+
+TEST(IniFile, AFileThatIsNoRegularFileReadsAsEmptyAtOnce)
+{
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath("lang.LNG");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const TIniFile ini(fifo); // would block for ever waiting for a writer
+    EXPECT_EQ(ini.ReadString("String", "Connect", "default"), "default");
+}
+
+TEST(IniFile, AReadOnlyFileIsNotReplacedThroughTheRename)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("SLX.CFG");
+    WriteAll(path, "[COMM]\r\nPort=2\r\n");
+    ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+    TIniFile ini(path);
+    EXPECT_THROW(ini.WriteInteger("COMM", "Port", 3), EIniFileException);
+    EXPECT_EQ(ReadAll(path), QByteArray("[COMM]\r\nPort=2\r\n"));
+    EXPECT_EQ(ini.ReadInteger("COMM", "Port", 0), 2);
 }

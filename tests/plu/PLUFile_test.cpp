@@ -163,10 +163,9 @@ TEST_F(PLUFileTest, OnlySeventyLinesAreRead)
     EXPECT_EQ(table.Cell(2, 70), "N70");
     EXPECT_EQ(table.Cell(1, 70), "70.00");
 
-    // A device that never ends is read only as far as a PLU file can reach.
-    ReadPLUFile("/dev/zero", table);
-    EXPECT_EQ(table.PLUTable(1).PLUName.size(), 16 * 1024 * 1024);
-    EXPECT_EQ(table.Cell(2, 2), "");
+    // A device is no PLU file: refused at once rather than read without end.
+    EXPECT_THROW(ReadPLUFile("/dev/zero", table), EInOutError);
+    EXPECT_EQ(table.Cell(2, 70), "N70");
 }
 
 TEST_F(PLUFileTest, FailedOpenLeavesTableAndFileName)
@@ -199,6 +198,68 @@ TEST_F(PLUFileTest, FailedSaveKeepsTheOldFile)
     EXPECT_THROW(WritePLUFile(Path("no/such/folder/a.SLX"), table), EInOutError);
     EXPECT_EQ(ReadAll(Path("a.SLX")), "old contents\r\n");
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"a.SLX"}); // no temporary left
+}
+
+TEST_F(PLUFileTest, ReadOnlyFileIsNotReplacedAndAFifoIsRefusedAtOnce)
+{
+    WriteAll(Path("a.SLX"), "old contents\r\n");
+    ASSERT_TRUE(QFile::setPermissions(Path("a.SLX"), QFileDevice::ReadOwner));
+    table.TableModified = true;
+    try {
+        WritePLUFile(Path("a.SLX"), table);
+        FAIL() << "no error";
+    } catch (const EInOutError &e) {
+        EXPECT_EQ(e.Text(), "File access denied");
+    }
+    EXPECT_EQ(ReadAll(Path("a.SLX")), "old contents\r\n");
+    EXPECT_TRUE(table.TableModified);
+
+    ASSERT_EQ(::mkfifo(QFile::encodeName(Path("fifo.SLX")).constData(), 0600), 0);
+    EXPECT_THROW(ReadPLUFile(Path("fifo.SLX"), table), EInOutError); // no writer: would block
+}
+
+TEST_F(PLUFileTest, PricesTakeAPointOrACommaWhateverTheLocale)
+{
+    const struct {
+        const char *text;
+        bool ok;
+        double value;
+    } cases[] = {{" 12.50 ", true, 12.5}, {"12,50", true, 12.5}, {"-1", true, -1}, {"1.234,5", false, 0},
+                 {"1,234.5", false, 0},   {"", false, 0},        {"nan", false, 0}, {"12 50", false, 0}};
+    for (const auto &c : cases) {
+        double value = 0;
+        EXPECT_EQ(ParseFilePrice(QString::fromLatin1(c.text), value), c.ok) << c.text;
+        EXPECT_DOUBLE_EQ(value, c.value) << c.text;
+    }
+}
+
+struct StrictCase {
+    const char *file;
+    const char *refusal; // empty: read, with lines PLU lines
+    int lines;
+};
+
+TEST_F(PLUFileTest, StrictReadingRefusesWhatTheWindowWouldShowAsZero)
+{
+    const StrictCase cases[] = {
+        {"", "no PLU lines", 0},
+        {"1.00\tTea\tkg\r\n", "", 1},
+        {"1.00\tTea\tkg\r\n2\tCake\r\n0,4\t\r\n", "", 3},
+        {"1.00\tTea\tkg\r\nTea\r\n", "line 2: no TAB after the price", 0},
+        {"x\tTea\tkg\r\n", "line 1: price \"x\" is not a number", 0},
+        {"99999.991\tTea\tkg\r\n", "line 1: price 99999.991 is above \"Price Max\" 99999.99", 0},
+    };
+    for (const StrictCase &c : cases) {
+        SCOPED_TRACE(c.file);
+        WriteAll(Path("s.SLX"), c.file);
+        try {
+            EXPECT_EQ(ReadPLUFileStrict(Path("s.SLX"), table), c.lines);
+            EXPECT_STREQ(c.refusal, "");
+        } catch (const EPLUFileContent &e) {
+            EXPECT_EQ(e.Text(), QString::fromLatin1(c.refusal));
+        }
+    }
+    EXPECT_EQ(table.Cell(1, 3), "0.40"); // the last good file was loaded
 }
 
 TEST_F(PLUFileTest, RecordFile)

@@ -302,6 +302,36 @@ TEST_F(SimulatorTest, FaultsEveryKthFrameOrReply)
     EXPECT_EQ(client->Exchange(Hex("44"), 2), Hex("FF02"));
 }
 
+TEST_F(SimulatorTest, LateStrayAndMisaddressedReplies)
+{
+    SimFaults faults;
+    faults.StrayBefore = 2;
+    faults.StrayByte = 0x55;
+    faults.MisaddressEvery = 1;
+    faults.IgnoreWritesAt = Map::HeadMessageEeprom;
+    sim->SetFaults(faults);
+    EXPECT_EQ(client->Exchange(Hex("44"), 1), Hex("02"));
+    EXPECT_EQ(client->Exchange(Hex("44"), 2), Hex("5502")); // the second reply only
+    EXPECT_EQ(client->Exchange(Hex("44"), 1), Hex("02"));
+    // A write that is acknowledged but not kept.
+    EXPECT_EQ(client->Exchange(Hex("7792002001AB2B"), 1), Hex("02"));
+    EXPECT_EQ(sim->Peek(Map::HeadMessageRam, Map::HeadMessageEeprom), 0);
+    // A well-formed reply for the location after the one asked for.
+    sim->Poke(Map::HeadMessageRam, Map::HeadMessageEeprom + 1, 0x41);
+    const QByteArray reply = client->Exchange(Hex("5592002001F8"), 8);
+    EXPECT_EQ(reply.mid(1, 5), Hex("5592002101"));
+    EXPECT_EQ(reply.at(6), 0x41);
+    EXPECT_TRUE(SumsToZero(reply.mid(1)));
+
+    faults = {};
+    faults.LateEvery = 1;
+    faults.LateMs = 400;
+    sim->SetFaults(faults);
+    const auto start = Clock::now();
+    EXPECT_EQ(client->Exchange(Hex("44"), 1), Hex("02"));
+    EXPECT_GE(Clock::now() - start, 400ms);
+}
+
 TEST_F(SimulatorTest, CorruptSpoilsOnlyChecksummedDataReplies)
 {
     SimFaults corrupt;
@@ -488,15 +518,16 @@ TEST(Kv8simProgram, HelpDocumentsOptionsAndMemoryFile)
     EXPECT_EQ(process.exitCode(), 0);
     const QByteArray help = process.readAllStandardOutput();
     for (const char *word : {"--id", "--memory", "--live", "--reject", "--drop", "--corrupt",
-                             "--byte-by-byte", "--short-live", "--noise", "--baud", "RR EEEE BB"})
+                             "--byte-by-byte", "--short-live", "--noise", "--baud", "--late", "--late-ms",
+                             "--stray", "--stray-byte", "--misaddress", "RR EEEE BB"})
         EXPECT_TRUE(help.contains(word)) << word;
 }
 
 TEST(Kv8simProgram, BadOptionsExitWithTwoAndAMessage)
 {
     const QStringList cases[] = {
-        {"--frobnicate"}, {"--baud", "1200"},      {"--id", "1FF"}, {"--reject", "-1"},
-        {"--drop"},       {"--live", "too short"}, {"extra"},
+        {"--frobnicate"},        {"--baud", "1200"}, {"--id", "1FF"},    {"--reject", "-1"},      {"--drop"},
+        {"--live", "too short"}, {"extra"},          {"--late-ms", "x"}, {"--stray-byte", "100"},
     };
     for (const QStringList &arguments : cases) {
         SCOPED_TRACE(arguments.join(' ').toStdString());

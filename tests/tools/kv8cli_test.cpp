@@ -128,6 +128,39 @@ TEST_F(Kv8CliTest, DownloadThenUploadGivesBackThePricesAndUnits)
     EXPECT_TRUE(QFile::exists(Path("config.ini"))); // the scale's mode, adopted
 }
 
+TEST_F(Kv8CliTest, NoisyLineGivesBackExactlyTheFileOrAnError)
+{
+    // As "kv8sim --noise 4 --reject 4 --baud 9600": before the fix about a dozen PLUs kept their
+    // old prices while the download said OK.
+    QByteArray text;
+    for (int n = 1; n <= Map::PLUCount; ++n)
+        text += QStringLiteral("%1\tItem %2\t%3\r\n")
+                    .arg(n * 3.75, 8, 'f', 2)
+                    .arg(n)
+                    .arg(n % 2 ? "kg" : "Pzs")
+                    .toLatin1();
+    WriteFile("in.SLX", text);
+    sim->SetPaceBaud(9600);
+    SimFaults faults;
+    faults.NoiseEvery = 4;
+    faults.RejectEvery = 4;
+    sim->SetFaults(faults);
+
+    const CliRun download = Cli(On({"--retry-interval", "300", "download-plu", Path("in.SLX")}));
+    ASSERT_EQ(download.exitCode, 0) << download.errLines.join('\n').toStdString();
+
+    faults.RejectEvery = 0;
+    faults.MisaddressEvery = 5;
+    sim->SetFaults(faults);
+    const CliRun upload = Cli(On({"--retry-interval", "300", "upload-plu", Path("out.SLX")}));
+    ASSERT_EQ(upload.exitCode, 0) << upload.errLines.join('\n').toStdString();
+    EXPECT_EQ(PricesAndUnits(Path("out.SLX")), PricesAndUnits(Path("in.SLX")));
+
+    sim->SetFaults({});
+    const CliRun verify = Cli(On({"verify-plu", Path("in.SLX")}));
+    EXPECT_EQ(verify.exitCode, 0) << verify.out.toStdString();
+}
+
 TEST_F(Kv8CliTest, ALogThatCannotBeWrittenIsAWarningBeforeTheTransfersOwnMessage)
 {
     ASSERT_TRUE(QDir(dir.path()).mkdir("DEBUG.LOG"));

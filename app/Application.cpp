@@ -1,9 +1,9 @@
 #include "app/Application.h"
 
 #include "app/AboutBox.h"
+#include "app/HeadMessageForm.h"
 #include "app/MainForm.h"
 #include "app/ParaForm.h"
-#include "app/HeadMessageForm.h"
 #include "app/ProgressForm.h"
 #include "link/CommDevices.h"
 #include "tools/kv8sim/ScaleSimulator.h"

@@ -1,10 +1,8 @@
 #include "app/HeadMessageForm.h"
 
-#include "app/Dialogs.h"
 #include "app/HeadMessageValidator.h"
 #include "app/RunCommand.h"
 #include "app/TransferOutcomeBox.h"
-#include "link/MessageTable.h"
 #include "link/SLXBusComm.h"
 #include "settings/HeadMessageTransfer.h"
 

@@ -3,7 +3,6 @@
 // the scale and read back on their own. The values live in the window while the program runs;
 // no file holds them.
 
-
 #include <QDialog>
 
 class IProgressSink;

@@ -2,10 +2,10 @@
 // report, the live value) are here already, with their shortcuts and enabling, and do nothing yet.
 #include "app/AboutBox.h"
 #include "app/Dialogs.h"
+#include "app/HeadMessageForm.h"
 #include "app/MainForm.h"
 #include "app/PLUGrid.h"
 #include "app/ParaForm.h"
-#include "app/HeadMessageForm.h"
 #include "app/ProgressForm.h"
 #include "link/MessageTable.h"
 #include "plu/DownloadPLU.h"

@@ -4,7 +4,6 @@
 #include "app/RunCommand.h"
 #include "app/TransferOutcomeBox.h"
 #include "link/Arvelencode.h"
-#include "link/MessageTable.h"
 #include "link/SLXBusComm.h"
 #include "settings/ParameterFile.h"
 #include "settings/ParameterTransfer.h"
@@ -52,7 +51,9 @@ void TfrmPara::ConnectRules()
     }
     connect(selectionBoxes.at(TSelection::CommunicationMode), &QComboBox::activated, this,
             &TfrmPara::CommunicationModeChosen);
-    auto guarded = [this](void (TfrmPara::*handler)()) { return [this, handler] { RunCommand([&] { (this->*handler)(); }); }; };
+    auto guarded = [this](void (TfrmPara::*handler)()) {
+        return [this, handler] { RunCommand([&] { (this->*handler)(); }); };
+    };
     connect(OpenBtn, &QPushButton::clicked, this, guarded(&TfrmPara::OpenBtnClick));
     connect(SaveBtn, &QPushButton::clicked, this, guarded(&TfrmPara::SaveBtnClick));
     connect(DownLoadBtn, &QPushButton::clicked, this, guarded(&TfrmPara::DownLoadBtnClick));
@@ -102,7 +103,8 @@ void TfrmPara::NumberLeft(TNumber id)
     else if (id == TNumber::GravityCompensation)
         values.DeriveGravityValues();
     // Shows the clamped number (and what derives from it) in place of what was typed.
-    for (TNumber shownId : {id, TNumber::AlarmVoltage, TNumber::ShutdownVoltage, TNumber::GravityA, TNumber::GravityB})
+    for (TNumber shownId :
+         {id, TNumber::AlarmVoltage, TNumber::ShutdownVoltage, TNumber::GravityA, TNumber::GravityB})
         numberEdits.at(shownId)->setText(QString::number(values.Number(shownId)));
 }
 

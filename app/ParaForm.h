@@ -28,7 +28,8 @@ class TfrmPara : public QDialog {
 public:
     /// programDir ends with a separator. link and progress may be null: the transfers then do
     /// nothing.
-    TfrmPara(const QString &programDir, TSLXBusComm *link, IProgressSink *progress, QWidget *parent = nullptr);
+    TfrmPara(const QString &programDir, TSLXBusComm *link, IProgressSink *progress,
+             QWidget *parent = nullptr);
     ~TfrmPara() override;
 
     /// The values the controls show.
@@ -72,7 +73,7 @@ private:
     TSLXBusComm *link;
     IProgressSink *progress;
     std::unique_ptr<TArvelencode> Arvelencode1; // the editor's own field codec
-    ParameterSettings shown; ///< values not held by any control (the decimal sign)
+    ParameterSettings shown;                    ///< values not held by any control (the decimal sign)
 
     QTabWidget *PageControl1 = nullptr;
     std::map<std::pair<int, int>, QCheckBox *> flagBoxes;

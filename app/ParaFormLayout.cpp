@@ -104,12 +104,18 @@ QWidget *TfrmPara::CreateFirstPage()
     columns->setSpacing(8);
     auto *left = new QGridLayout;
     left->setHorizontalSpacing(4);
-    left->addWidget(CreateFlagGroup(page, QStringLiteral("GroupBox1"), QStringLiteral("config1"), 0, false), 0, 0);
-    left->addWidget(CreateFlagGroup(page, QStringLiteral("GroupBox2"), QStringLiteral("config2"), 1, false), 1, 0);
-    left->addWidget(CreateFlagGroup(page, QStringLiteral("GroupBox4"), QStringLiteral("config4"), 3, false), 2, 0);
-    left->addWidget(CreateFlagGroup(page, QStringLiteral("GroupBox5"), QStringLiteral("config5"), 4, false), 0, 1);
-    left->addWidget(CreateFlagGroup(page, QStringLiteral("GroupBox6"), QStringLiteral("config6"), 5, false), 1, 1);
-    left->addWidget(CreateFlagGroup(page, QStringLiteral("GroupBox7"), QStringLiteral("Config7"), 6, false), 2, 1);
+    left->addWidget(CreateFlagGroup(page, QStringLiteral("GroupBox1"), QStringLiteral("config1"), 0, false),
+                    0, 0);
+    left->addWidget(CreateFlagGroup(page, QStringLiteral("GroupBox2"), QStringLiteral("config2"), 1, false),
+                    1, 0);
+    left->addWidget(CreateFlagGroup(page, QStringLiteral("GroupBox4"), QStringLiteral("config4"), 3, false),
+                    2, 0);
+    left->addWidget(CreateFlagGroup(page, QStringLiteral("GroupBox5"), QStringLiteral("config5"), 4, false),
+                    0, 1);
+    left->addWidget(CreateFlagGroup(page, QStringLiteral("GroupBox6"), QStringLiteral("config6"), 5, false),
+                    1, 1);
+    left->addWidget(CreateFlagGroup(page, QStringLiteral("GroupBox7"), QStringLiteral("Config7"), 6, false),
+                    2, 1);
     left->setRowStretch(3, 1);
     // The flags take what they need; the selections and numbers the rest of the page.
     columns->addLayout(left, 0);
@@ -122,21 +128,24 @@ QWidget *TfrmPara::CreateSecondPage()
     auto *page = new QWidget;
     page->setObjectName(QStringLiteral("TabSheet2"));
     auto *grid = new QGridLayout(page);
-    grid->addWidget(CreateFlagGroup(page, QStringLiteral("GroupBox8"), QStringLiteral("Config8"), 7, false), 0, 0);
-    grid->addWidget(CreateFlagGroup(page, QStringLiteral("GroupBox9"), QStringLiteral("Config9"), 8, false), 0, 1);
-    grid->addWidget(CreateFlagGroup(page, QStringLiteral("GroupBox10"), QStringLiteral("Config10"), 9, false), 0, 2);
-    grid->addWidget(CreateFlagGroup(page, QStringLiteral("GroupBox16"), QStringLiteral("Config16"), 15, false), 0,
-                    3);
+    grid->addWidget(CreateFlagGroup(page, QStringLiteral("GroupBox8"), QStringLiteral("Config8"), 7, false),
+                    0, 0);
+    grid->addWidget(CreateFlagGroup(page, QStringLiteral("GroupBox9"), QStringLiteral("Config9"), 8, false),
+                    0, 1);
+    grid->addWidget(CreateFlagGroup(page, QStringLiteral("GroupBox10"), QStringLiteral("Config10"), 9, false),
+                    0, 2);
+    grid->addWidget(
+        CreateFlagGroup(page, QStringLiteral("GroupBox16"), QStringLiteral("Config16"), 15, false), 0, 3);
     // The communication-mode flags are set through the communication mode only, never shown.
-    QGroupBox *hidden = CreateFlagGroup(page, QStringLiteral("CommModeGroup"), QStringLiteral("通讯模式设置的值"), -1,
-                                        true);
+    QGroupBox *hidden =
+        CreateFlagGroup(page, QStringLiteral("CommModeGroup"), QStringLiteral("通讯模式设置的值"), -1, true);
     hidden->hide();
     grid->setRowStretch(1, 1);
     return page;
 }
 
-QGroupBox *TfrmPara::CreateFlagGroup(QWidget *parent, const QString &name, const QString &title, int byteIndex,
-                                     bool hidden)
+QGroupBox *TfrmPara::CreateFlagGroup(QWidget *parent, const QString &name, const QString &title,
+                                     int byteIndex, bool hidden)
 {
     auto *group = new QGroupBox(title, parent);
     group->setObjectName(name);
@@ -163,8 +172,8 @@ QWidget *TfrmPara::CreateFieldPanel(QWidget *parent)
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setHorizontalSpacing(4);
     // Short items on the left, the long ones on the right, so every item shows whole.
-    const S left[] = {S::Mode,         S::BacklightLevel, S::DecimalPoint, S::AntiWind,          S::BacklightMax,
-                      S::Password,     S::Type,           S::Capacity,     S::CommunicationMode, S::WeighingUnit};
+    const S left[] = {S::Mode,     S::BacklightLevel, S::DecimalPoint, S::AntiWind,          S::BacklightMax,
+                      S::Password, S::Type,           S::Capacity,     S::CommunicationMode, S::WeighingUnit};
     const S right[] = {S::Division, S::C2SendMode, S::MemoRounding, S::TotalRounding, S::KeyboardType};
     int row = 0;
     for (S id : left)
@@ -206,7 +215,8 @@ void TfrmPara::AddSelection(QGridLayout *grid, int row, int column, S id)
     box->setObjectName(QString::fromLatin1(name.Name) + QStringLiteral("Box"));
     box->addItems(field.Items);
     box->setSizeAdjustPolicy(QComboBox::AdjustToContents); // the longest item shows whole
-    grid->addWidget(NewLabel(parent, QString::fromLatin1(name.Name), LabelText(field.Key, name.Label)), row, column);
+    grid->addWidget(NewLabel(parent, QString::fromLatin1(name.Name), LabelText(field.Key, name.Label)), row,
+                    column);
     grid->addWidget(box, row, column + 1);
     selectionBoxes[id] = box;
 }
@@ -221,7 +231,8 @@ void TfrmPara::AddNumber(QGridLayout *grid, int row, int column, N id, bool read
     edit->setReadOnly(readOnly);
     if (id == N::AlarmVoltage || id == N::ShutdownVoltage)
         edit->setToolTip(QStringLiteral("电压单位(0.1伏特)"));
-    grid->addWidget(NewLabel(parent, QString::fromLatin1(name.Name), LabelText(field.Key, name.Label)), row, column);
+    grid->addWidget(NewLabel(parent, QString::fromLatin1(name.Name), LabelText(field.Key, name.Label)), row,
+                    column);
     grid->addWidget(edit, row, column + 1);
     numberEdits[id] = edit;
 }

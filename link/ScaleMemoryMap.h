@@ -88,7 +88,8 @@ constexpr int ParameterCount = 16;
 constexpr Location ParameterByte(int n, bool oldVariant)
 {
     return {ParameterRam,
-            static_cast<std::uint16_t>((oldVariant ? ParameterEepromBaseOld : ParameterEepromBase) + n - 1), 1};
+            static_cast<std::uint16_t>((oldVariant ? ParameterEepromBaseOld : ParameterEepromBase) + n - 1),
+            1};
 }
 /// The parameter bytes of a scale fresh from the factory, Config1 first.
 constexpr std::uint8_t FactoryParameters[ParameterCount] = {0x40, 0x00, 0x02, 0x80, 0x03, 0x00, 0x00, 0x00,

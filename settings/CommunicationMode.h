@@ -13,7 +13,8 @@ struct THiddenFlag {
     int ByteIndex;
     int Bit;
 };
-constexpr THiddenFlag HiddenFlags[8] = {{15, 7}, {15, 6}, {15, 2}, {15, 1}, {15, 0}, {10, 7}, {10, 5}, {10, 4}};
+constexpr THiddenFlag HiddenFlags[8] = {{15, 7}, {15, 6}, {15, 2}, {15, 1},
+                                        {15, 0}, {10, 7}, {10, 5}, {10, 4}};
 
 /// The flags item sets, one bit per entry of HiddenFlags (bit 7 for HiddenFlags[0] .. bit 0 for
 /// HiddenFlags[7]).

@@ -12,7 +12,8 @@ TTransferOutcome Outcome(bool done)
 
 } // namespace
 
-TTransferOutcome DownloadHeadMessage(TSLXBusComm &link, IProgressSink &progress, bool print, const QString &text)
+TTransferOutcome DownloadHeadMessage(TSLXBusComm &link, IProgressSink &progress, bool print,
+                                     const QString &text)
 {
     if (print && text.isEmpty())
         return TTransferOutcome::NeedsHeadMessage;

@@ -1,6 +1,6 @@
 #include "settings/ParameterFields.h"
 
-#include <array>
+#include <algorithm>
 
 namespace {
 
@@ -23,7 +23,8 @@ void AddReserved(std::vector<TFlagField> &flags, int byteIndex, std::initializer
         flags.push_back({byteIndex, bit, Reserve(bit), false});
 }
 
-void AddHidden(std::vector<TFlagField> &flags, int byteIndex, int configNumber, std::initializer_list<int> bits)
+void AddHidden(std::vector<TFlagField> &flags, int byteIndex, int configNumber,
+               std::initializer_list<int> bits)
 {
     for (int bit : bits)
         flags.push_back(
@@ -56,8 +57,9 @@ std::vector<TFlagField> BuildFlags()
     f.push_back({5, 7, QStringLiteral("开启认证模式"), false});
     f.push_back({6, 3, QStringLiteral("有销售总额"), false});
     AddReserved(f, 6, {7});
-    const char *config8[] = {"enable Tai wan function", "enable Venezuela function", "enable Brazil function",
-                             "enable iran function",    "enable srilanka function",  "enable argentina function",
+    const char *config8[] = {"enable Tai wan function",  "enable Venezuela function",
+                             "enable Brazil function",   "enable iran function",
+                             "enable srilanka function", "enable argentina function",
                              "enable 32kg mode"};
     for (int bit = 0; bit < 7; ++bit)
         f.push_back({7, bit, QString::fromLatin1(config8[bit]), false});
@@ -97,13 +99,19 @@ std::vector<TSelectionField> BuildSelections()
          QStringLiteral("总价取整类型"),
          {QStringLiteral("tot round to 0.1"), QStringLiteral("tot round to 1.0")}},
         {S::AntiWind, QStringLiteral("抗风等级"), Digits(4)},
-        {S::BacklightMax, QStringLiteral("背光最高级"), {QStringLiteral("最高7级"), QStringLiteral("最高3级")}},
+        {S::BacklightMax,
+         QStringLiteral("背光最高级"),
+         {QStringLiteral("最高7级"), QStringLiteral("最高3级")}},
         {S::KeyboardType,
          QStringLiteral("键盘类型"),
          {QStringLiteral("kv8e keyboard"), QStringLiteral("kv8x_brazil"), QStringLiteral("single madd"),
           QStringLiteral("国外5累加"), QStringLiteral("国内k1-k5"), QStringLiteral("argentina keyboard")}},
-        {S::Password, QStringLiteral("密码"), {QStringLiteral("password 2341"), QStringLiteral("password 602")}},
-        {S::Type, QStringLiteral("类型"), {QStringLiteral("外销m_m6"), QStringLiteral("内销k1-k5"), QStringLiteral("kv8e")}},
+        {S::Password,
+         QStringLiteral("密码"),
+         {QStringLiteral("password 2341"), QStringLiteral("password 602")}},
+        {S::Type,
+         QStringLiteral("类型"),
+         {QStringLiteral("外销m_m6"), QStringLiteral("内销k1-k5"), QStringLiteral("kv8e")}},
         {S::DecimalSign, QStringLiteral("小数点符号"), {QStringLiteral(","), QStringLiteral(".")}},
         {S::Capacity, QStringLiteral("重量"), {QStringLiteral("15kg"), QStringLiteral("30kg")}},
         {S::CommunicationMode,
@@ -152,10 +160,8 @@ QString FlagKey(int byteIndex, int bit)
 
 bool FlagExists(int byteIndex, int bit)
 {
-    for (const TFlagField &f : Flags())
-        if (f.ByteIndex == byteIndex && f.Bit == bit)
-            return true;
-    return false;
+    return std::any_of(Flags().begin(), Flags().end(),
+                       [=](const TFlagField &f) { return f.ByteIndex == byteIndex && f.Bit == bit; });
 }
 
 const TSelectionField &Selection(TSelection id)

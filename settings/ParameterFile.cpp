@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -64,18 +65,12 @@ void WriteEntry(TIniFile &ini, const TEntry &e, const ParameterSettings &s)
 const std::vector<TEntry> &MiddleEntries()
 {
     static const std::vector<TEntry> entries = {
-        Sel(S::Mode),          Sel(S::BacklightLevel),
-        Num(N::BacklightTime), Sel(S::Division),
-        Sel(S::DecimalPoint),  Sel(S::C2SendMode),
-        Sel(S::MemoRounding),  Sel(S::TotalRounding),
-        Sel(S::AntiWind),      Sel(S::BacklightMax),
-        Sel(S::KeyboardType),  Sel(S::Password),
-        Sel(S::Type),          Sel(S::Capacity),
-        Sel(S::CommunicationMode), Sel(S::WeighingUnit),
-        Num(N::LowBattery),    Num(N::AlarmVoltage),
-        Num(N::ShutdownVoltage), Num(N::GravityCompensation),
-        Num(N::GravityA),      Num(N::GravityB),
-        Num(N::SleepTime),     {TEntry::MachineNumber},
+        Sel(S::Mode),         Sel(S::BacklightLevel), Num(N::BacklightTime),     Sel(S::Division),
+        Sel(S::DecimalPoint), Sel(S::C2SendMode),     Sel(S::MemoRounding),      Sel(S::TotalRounding),
+        Sel(S::AntiWind),     Sel(S::BacklightMax),   Sel(S::KeyboardType),      Sel(S::Password),
+        Sel(S::Type),         Sel(S::Capacity),       Sel(S::CommunicationMode), Sel(S::WeighingUnit),
+        Num(N::LowBattery),   Num(N::AlarmVoltage),   Num(N::ShutdownVoltage),   Num(N::GravityCompensation),
+        Num(N::GravityA),     Num(N::GravityB),       Num(N::SleepTime),         {TEntry::MachineNumber},
     };
     return entries;
 }
@@ -83,23 +78,26 @@ const std::vector<TEntry> &MiddleEntries()
 // The keys an upload refreshes, byte by byte.
 std::vector<TEntry> UploadEntries()
 {
-    std::vector<TEntry> e = {FlagEntry(0, 3), FlagEntry(0, 4), FlagEntry(0, 5), FlagEntry(0, 7), Sel(S::Mode)};
+    std::vector<TEntry> e = {FlagEntry(0, 3), FlagEntry(0, 4), FlagEntry(0, 5), FlagEntry(0, 7),
+                             Sel(S::Mode)};
     for (int bit = 4; bit <= 7; ++bit)
         e.push_back(FlagEntry(1, bit));
-    e.insert(e.end(), {Sel(S::BacklightLevel), Num(N::BacklightTime), Sel(S::Division), Sel(S::DecimalPoint),
-                       FlagEntry(4, 2), FlagEntry(4, 4), Sel(S::C2SendMode), Sel(S::MemoRounding),
-                       Sel(S::TotalRounding), Sel(S::AntiWind), FlagEntry(5, 2), FlagEntry(5, 3),
-                       Sel(S::BacklightMax), Sel(S::KeyboardType), FlagEntry(6, 3), Sel(S::Password), Sel(S::Type)});
+    e.insert(e.end(),
+             {Sel(S::BacklightLevel), Num(N::BacklightTime), Sel(S::Division), Sel(S::DecimalPoint),
+              FlagEntry(4, 2), FlagEntry(4, 4), Sel(S::C2SendMode), Sel(S::MemoRounding),
+              Sel(S::TotalRounding), Sel(S::AntiWind), FlagEntry(5, 2), FlagEntry(5, 3), Sel(S::BacklightMax),
+              Sel(S::KeyboardType), FlagEntry(6, 3), Sel(S::Password), Sel(S::Type)});
     for (int bit = 5; bit >= 0; --bit)
         e.push_back(FlagEntry(7, bit));
     for (int bit = 7; bit >= 0; --bit)
         e.push_back(FlagEntry(8, bit));
-    e.insert(e.end(), {FlagEntry(10, 7), FlagEntry(10, 5), FlagEntry(10, 4), Sel(S::DecimalSign),
-                       Sel(S::Capacity), Sel(S::WeighingUnit), Num(N::AlarmVoltage), Num(N::ShutdownVoltage),
-                       Num(N::LowBattery), Num(N::GravityA), Num(N::GravityB), Num(N::SleepTime),
-                       FlagEntry(15, 7), FlagEntry(15, 6), FlagEntry(15, 2), FlagEntry(15, 1), FlagEntry(15, 0),
-                       Num(N::GravityCompensation), {TEntry::MachineNumber}, {TEntry::PrintHeadMessage},
-                       {TEntry::HeadMessage}});
+    e.insert(e.end(), {FlagEntry(10, 7),        FlagEntry(10, 5),           FlagEntry(10, 4),
+                       Sel(S::DecimalSign),     Sel(S::Capacity),           Sel(S::WeighingUnit),
+                       Num(N::AlarmVoltage),    Num(N::ShutdownVoltage),    Num(N::LowBattery),
+                       Num(N::GravityA),        Num(N::GravityB),           Num(N::SleepTime),
+                       FlagEntry(15, 7),        FlagEntry(15, 6),           FlagEntry(15, 2),
+                       FlagEntry(15, 1),        FlagEntry(15, 0),           Num(N::GravityCompensation),
+                       {TEntry::MachineNumber}, {TEntry::PrintHeadMessage}, {TEntry::HeadMessage}});
     return e;
 }
 
@@ -118,7 +116,8 @@ void ReadIni(const TIniFile &ini, ParameterSettings &s)
 {
     const QString section = ParameterFile::Section();
     for (const TFlagField &flag : F::Flags())
-        s.SetFlag(flag.ByteIndex, flag.Bit, ini.ReadBool(section, F::FlagKey(flag.ByteIndex, flag.Bit), false));
+        s.SetFlag(flag.ByteIndex, flag.Bit,
+                  ini.ReadBool(section, F::FlagKey(flag.ByteIndex, flag.Bit), false));
     for (S id : ReadSelections)
         if (const QString text = ini.ReadString(section, F::Selection(id).Key, QString()); !text.isEmpty())
             s.SelectText(id, text);
@@ -155,9 +154,9 @@ void CheckReadable(const QString &path)
 {
     QFile file(path);
     if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly))
-        throw EParameterFileError(QStringLiteral("Cannot read the parameter file %1: %2")
-                                      .arg(path, QFileInfo(path).isDir() ? QStringLiteral("it is a folder")
-                                                                         : file.errorString()));
+        throw EParameterFileError(
+            QStringLiteral("Cannot read the parameter file %1: %2")
+                .arg(path, QFileInfo(path).isDir() ? QStringLiteral("it is a folder") : file.errorString()));
 }
 
 } // namespace

@@ -13,15 +13,13 @@ constexpr std::array<int, 7> DecimalPointCodes = {0, 1, 3, 7, 9, 11, 15};
 constexpr std::array<int, 3> TypeCodes = {0, 1, 3};
 
 // The item's code from a code table, or 0 for no item.
-template <std::size_t N>
-int CodeOf(int item, const std::array<int, N> &codes)
+template <std::size_t N> int CodeOf(int item, const std::array<int, N> &codes)
 {
     return item >= 0 && item < static_cast<int>(N) ? codes.at(static_cast<std::size_t>(item)) : 0;
 }
 
 // The item whose code is code, or -1.
-template <std::size_t N>
-int ItemOfCode(int code, const std::array<int, N> &codes)
+template <std::size_t N> int ItemOfCode(int code, const std::array<int, N> &codes)
 {
     for (std::size_t i = 0; i < N; ++i)
         if (codes.at(i) == code)

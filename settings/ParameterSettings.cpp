@@ -8,7 +8,7 @@ namespace {
 
 std::size_t FlagSlot(int byteIndex, int bit)
 {
-    return static_cast<std::size_t>(byteIndex * 8 + bit);
+    return static_cast<std::size_t>(byteIndex) * 8 + static_cast<std::size_t>(bit);
 }
 
 std::size_t Slot(TSelection id)

@@ -106,10 +106,11 @@ TTransferOutcome UploadParameters(TSLXBusComm &link, IProgressSink &progress, Pa
     const ParameterMemoryMap map(ParameterMemoryMap::PathIn(programDir));
     ParameterBlock block;
     try {
-        const bool done = Open(steps, map, false) && ReadParameterBytes(steps, map, block, workingFile) &&
-                          ReadMachineNumber(steps, settings.MachineNumber) &&
-                          HeadMessageSteps::Read(steps, settings.PrintHeadMessage, settings.HeadMessage, false) &&
-                          steps.Finish();
+        const bool done =
+            Open(steps, map, false) && ReadParameterBytes(steps, map, block, workingFile) &&
+            ReadMachineNumber(steps, settings.MachineNumber) &&
+            HeadMessageSteps::Read(steps, settings.PrintHeadMessage, settings.HeadMessage, false) &&
+            steps.Finish();
         if (!done)
             return TTransferOutcome::Failed;
     } catch (...) {

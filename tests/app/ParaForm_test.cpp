@@ -2,6 +2,7 @@
 // communication-mode rules as the operator meets them, and "Open" / "Save".
 
 #include "ScriptedDialogs.h"
+#include "app/LanguageFile.h"
 #include "app/ParaForm.h"
 #include "platform/GbkText.h"
 #include "settings/ParameterFile.h"
@@ -13,12 +14,12 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QLabel>
 #include <QTabWidget>
-#include <QTest>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -41,11 +42,7 @@ protected:
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(GbkText::Encode(text));
     }
-    template <class T>
-    T *Find(const QString &name) const
-    {
-        return form->findChild<T *>(name);
-    }
+    template <class T> T *Find(const QString &name) const { return form->findChild<T *>(name); }
     void ShowForm()
     {
         form->show();
@@ -78,8 +75,9 @@ TEST_F(ParaFormTest, LayoutAsTheOperatorSeesIt)
     for (const QGroupBox *group : form->findChildren<QGroupBox *>())
         titles << group->title();
     titles.sort();
-    EXPECT_EQ(titles, (QStringList{"Config10", "Config16", "Config7", "Config8", "Config9", "config1", "config2",
-                                   "config4", "config5", "config6", QStringLiteral("通讯模式设置的值")}));
+    EXPECT_EQ(titles,
+              (QStringList{"Config10", "Config16", "Config7", "Config8", "Config9", "config1", "config2",
+                           "config4", "config5", "config6", QStringLiteral("通讯模式设置的值")}));
     EXPECT_TRUE(Find<QGroupBox>("CommModeGroup")->isHidden());
     EXPECT_EQ(Find<QCheckBox>("Flag17")->text(), QStringLiteral("禁止与外接设备通讯(波兰功能)"));
     EXPECT_EQ(Find<QCheckBox>("Flag157")->parentWidget()->objectName(), "CommModeGroup");
@@ -98,10 +96,22 @@ TEST_F(ParaFormTest, LayoutAsTheOperatorSeesIt)
     }
 }
 
+TEST_F(ParaFormTest, LanguageFileRetitlesItsControls)
+{
+    WriteText("kv8manager.LNG", QStringLiteral("[frmPara]\r\nCaption=Parameters\r\nFlag03.Caption=UnionPay\r\n"
+                                               "DivisionLabel.Caption=Division:\r\nOpenBtn.Caption=Load\r\n"));
+    ApplyLanguageTexts(Path("kv8manager.LNG"), {form.get()});
+    EXPECT_EQ(form->windowTitle(), "Parameters");
+    EXPECT_EQ(Find<QCheckBox>("Flag03")->text(), "UnionPay");
+    EXPECT_EQ(Find<QLabel>("DivisionLabel")->text(), "Division:");
+    EXPECT_EQ(Find<QPushButton>("OpenBtn")->text(), "Load");
+}
+
 TEST_F(ParaFormTest, EveryShowingReloadsTheWorkingFile)
 {
-    WriteText("config.ini", QStringLiteral("[default]\r\nPrice Max=9\r\nFlag03=1\r\n背光时间=12\r\n机号=42\r\n"
-                                           "Flag157=1\r\nFlag156=1\r\nFlag151=1\r\n"));
+    WriteText("config.ini",
+              QStringLiteral("[default]\r\nPrice Max=9\r\nFlag03=1\r\n背光时间=12\r\n机号=42\r\n"
+                             "Flag157=1\r\nFlag156=1\r\nFlag151=1\r\n"));
     ShowForm();
     EXPECT_TRUE(Find<QCheckBox>("Flag03")->isChecked());
     EXPECT_EQ(Find<QLineEdit>("BacklightTimeEdit")->text(), "12");

@@ -30,13 +30,15 @@ protected:
         Action("ToolbarButton972")->trigger();
     }
 
-    template <class T>
-    static T *Child(QWidget &window, const char *name)
+    template <class T> static T *Child(QWidget &window, const char *name)
     {
         return window.findChild<T *>(QString::fromLatin1(name));
     }
     ScaleSimulator &Sim() { return *app->Simulator(); }
-    QByteArray Peek(const Map::Location &where) { return Sim().PeekBlock(where.Ram, where.Eeprom, where.Length); }
+    QByteArray Peek(const Map::Location &where)
+    {
+        return Sim().PeekBlock(where.Ram, where.Eeprom, where.Length);
+    }
 };
 
 TEST_F(ParameterWindowsTest, EditorDownloadsAndUploadsWithItsButtonsOffMeanwhile)
@@ -83,7 +85,8 @@ TEST_F(ParameterWindowsTest, PrintingWithoutAHeadMessageAsksForOne)
         Child<QPushButton>(*window, "DownLoadBtn")->click();
         EXPECT_TRUE(Sim().Frames().empty());
     }
-    EXPECT_EQ(dialogs.BoxTexts(), (QStringList{QStringLiteral("请设置头信息"), QStringLiteral("请设置头信息")}));
+    EXPECT_EQ(dialogs.BoxTexts(),
+              (QStringList{QStringLiteral("请设置头信息"), QStringLiteral("请设置头信息")}));
 }
 
 TEST_F(ParameterWindowsTest, HeadMessageWindowRoundTripsAChineseText)

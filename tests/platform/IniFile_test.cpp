@@ -103,6 +103,28 @@ TEST(IniFile, UnwritableFileRaisesUnableToWrite)
     EXPECT_EQ(ini.ReadInteger("COMM", "Port", 2), 2); // memory not changed by the failed write
 }
 
+TEST(IniFile, UpdateReachesTheDiskOnlyWhenItEnds)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("config.ini");
+    WriteAll(path, "[default]\r\nPrice Max=1\r\n");
+    TIniFile ini(path);
+    ini.BeginUpdate();
+    ini.WriteInteger("Default", "A", 1);
+    ini.WriteInteger("Default", "Price Max", 2);
+    EXPECT_EQ(ReadAll(path), "[default]\r\nPrice Max=1\r\n");
+    EXPECT_EQ(ini.ReadInteger("default", "A", 0), 1);
+    ini.EndUpdate();
+    EXPECT_EQ(ReadAll(path), "[default]\r\nPrice Max=2\r\nA=1\r\n");
+
+    // A failed end leaves the disk and the memory as they were before the update.
+    TIniFile blocked(dir.filePath("missing-folder/config.ini"));
+    blocked.BeginUpdate();
+    blocked.WriteInteger("Default", "A", 1);
+    EXPECT_THROW(blocked.EndUpdate(), EIniFileException);
+    EXPECT_FALSE(blocked.ValueExists("Default", "A"));
+}
+
 TEST(GbkText, RoundTripsChineseAndAcceptsUtf8Bom)
 {
     QString text = QString::fromUtf8("重量\t单重\t数量");

@@ -107,10 +107,11 @@ TEST_F(HeadMessageTransferTest, ErrorsWhereTheScaleFallsSilentAndCancel)
     // 'A', 0, disconnect.
     Poke(Map::HeadMessageFlag, Bytes("ab"));
     Poke(Map::HeadMessageChar(1), QByteArray("A") + '\0');
-    for (const Case c : {Case{true, 1, "Connect...Error!"}, Case{true, 3, "Download Parameter...Error!"},
-                         Case{true, 5, "Disconnect...Error!"}, Case{false, 0, "Connect...Error!"},
-                         Case{false, 2, "Upload Parameter...Error!"}, Case{false, 4, "Upload Parameter...Error!"},
-                         Case{false, 5, "Disconnect...Error!"}}) {
+    for (const Case c :
+         {Case{true, 1, "Connect...Error!"}, Case{true, 3, "Download Parameter...Error!"},
+          Case{true, 5, "Disconnect...Error!"}, Case{false, 0, "Connect...Error!"},
+          Case{false, 2, "Upload Parameter...Error!"}, Case{false, 4, "Upload Parameter...Error!"},
+          Case{false, 5, "Disconnect...Error!"}}) {
         SCOPED_TRACE(c.silentFrom);
         sim->StopAnsweringAfter(c.silentFrom);
         progress = std::make_unique<TRecordingProgress>(&link);

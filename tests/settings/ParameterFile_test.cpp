@@ -56,8 +56,8 @@ TEST_F(ParameterFileTest, FreshFileFromTheDefaults)
     const QStringList lines = Lines(path);
     ASSERT_GE(lines.size(), 4);
     EXPECT_EQ(lines.mid(0, 4), (QStringList{"[Default]", "Flag00=0", "Flag01=0", "Flag02=0"}));
-    for (const char *line : {"分度值=E=1", "小数点=P", "背光时间=2", "低电报警值=33", "Config1=64", "Config4=128",
-                             "Config12=33", "打印头信息=1", "头信息="})
+    for (const char *line : {"分度值=E=1", "小数点=P", "背光时间=2", "低电报警值=33", "Config1=64",
+                             "Config4=128", "Config12=33", "打印头信息=1", "头信息="})
         EXPECT_TRUE(lines.contains(QString::fromUtf8(line))) << line;
     // Row by row: the flags, the 24 named values, the packed bytes, the head message.
     const int flags = static_cast<int>(ParameterFields::Flags().size());

@@ -30,8 +30,8 @@ std::set<TPlace> OtherLocations()
     std::set<TPlace> places;
     for (const Map::Location &where :
          {Map::Identification, Map::PriceDecimalByte(false), Map::PriceDecimalByte(true),
-          Map::PriceDecimalByteForSaleReport, Map::SaleBlock, Map::Stamp, Map::MachineNumber, Map::HeadMessageFlag,
-          Map::WeighingUnit})
+          Map::PriceDecimalByteForSaleReport, Map::SaleBlock, Map::Stamp, Map::MachineNumber,
+          Map::HeadMessageFlag, Map::WeighingUnit})
         AddPlaces(places, where);
     for (int n = 1; n <= Map::PLUCount; ++n)
         AddPlaces(places, Map::PLU(n));

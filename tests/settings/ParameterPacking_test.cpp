@@ -42,24 +42,24 @@ TEST(ParameterPacking, ReservedBitSevenOfConfig4IsAlwaysSet)
 TEST(ParameterPacking, SelectionsAndFlagsLandInTheirBits)
 {
     ParameterSettings s;
-    s.SetSelection(S::Mode, 1);               // Hong Kong: bit 6 clear
-    s.SetFlag(0, 7, true);                    // 0x80
-    s.SetSelection(S::BacklightLevel, 5);     // Config2 |= 5
-    s.SetFlag(1, 6, true);                    // 0x40
-    s.SetSelection(S::Division, 4);           // 0x40
-    s.SetSelection(S::DecimalPoint, 6);       // 15
-    s.SetSelection(S::AntiWind, 3);           // 0
-    s.SetSelection(S::C2SendMode, 1);         // 0x40
-    s.SetSelection(S::MemoRounding, 1);       // 0x20
-    s.SetSelection(S::TotalRounding, 1);      // 0x08
-    s.SetFlag(4, 2, true);                    // 0x04
-    s.SetSelection(S::BacklightMax, 1);       // 1
-    s.SetSelection(S::KeyboardType, 5);       // 0x50
-    s.SetSelection(S::Password, 1);           // 0x04
-    s.SetSelection(S::Type, 2);               // 3
-    s.SetSelection(S::Capacity, 1);           // 0x40
-    s.SetSelection(S::WeighingUnit, 7);       // 7
-    s.ChooseCommunicationMode(12);            // "P1": Config16 C1, Config11 bit 7 clear
+    s.SetSelection(S::Mode, 1);           // Hong Kong: bit 6 clear
+    s.SetFlag(0, 7, true);                // 0x80
+    s.SetSelection(S::BacklightLevel, 5); // Config2 |= 5
+    s.SetFlag(1, 6, true);                // 0x40
+    s.SetSelection(S::Division, 4);       // 0x40
+    s.SetSelection(S::DecimalPoint, 6);   // 15
+    s.SetSelection(S::AntiWind, 3);       // 0
+    s.SetSelection(S::C2SendMode, 1);     // 0x40
+    s.SetSelection(S::MemoRounding, 1);   // 0x20
+    s.SetSelection(S::TotalRounding, 1);  // 0x08
+    s.SetFlag(4, 2, true);                // 0x04
+    s.SetSelection(S::BacklightMax, 1);   // 1
+    s.SetSelection(S::KeyboardType, 5);   // 0x50
+    s.SetSelection(S::Password, 1);       // 0x04
+    s.SetSelection(S::Type, 2);           // 3
+    s.SetSelection(S::Capacity, 1);       // 0x40
+    s.SetSelection(S::WeighingUnit, 7);   // 7
+    s.ChooseCommunicationMode(12);        // "P1": Config16 C1, Config11 bit 7 clear
     const ParameterBlock b = Pack(s);
     EXPECT_EQ(Hex(b), "80 45 02 cf 6c 01 57 00 00 00 47 21 40 40 05 c1");
 }

@@ -46,7 +46,8 @@ TEST_F(ParameterTransferTest, DownloadPutsEveryByteWhereTheMapSays)
 
     const QByteArray packed(reinterpret_cast<const char *>(Pack(values).Bytes.data()), 16);
     EXPECT_EQ(ParameterBytes(false), packed);
-    EXPECT_EQ(ParameterBytes(true).toHex(' '), "40 00 02 80 03 00 00 00 00 00 00 21 40 40 05 00"); // untouched
+    EXPECT_EQ(ParameterBytes(true).toHex(' '),
+              "40 00 02 80 03 00 00 00 00 00 00 21 40 40 05 00"); // untouched
     EXPECT_EQ(Peek(Map::MachineNumber), Bytes("00bc614e"));
     const QStringList frames = FramesHex();
     EXPECT_EQ(frames.mid(0, 5), (QStringList{"44", "1100000000ef", "5501000001a9", "44", "1100000000ef"}));
@@ -210,8 +211,8 @@ TEST_F(ParameterTransferTest, MapWithoutAPlaceForEveryByteRefusesTheDownload)
     const Case cases[] = {
         {"[Config12OLD]", "[Other12OLD]", "Config12OLD", true},
         {"[Config5]\r\nram=96\r\n", "[Config5]\r\n", "Config5", false},
-        {"[Config7]\r\nram=96\r\neeprom=70\r\ndatalen=1", "[Config7]\r\nram=96\r\neeprom=70\r\ndatalen=2", "Config7",
-         false},
+        {"[Config7]\r\nram=96\r\neeprom=70\r\ndatalen=1", "[Config7]\r\nram=96\r\neeprom=70\r\ndatalen=2",
+         "Config7", false},
     };
     values.HeadMessage = QStringLiteral("X");
     for (const Case &c : cases) {
@@ -245,10 +246,10 @@ TEST_F(ParameterTransferTest, EachStepShowsItsErrorWhenTheScaleFallsSilentThere)
         int silentFrom;
         const char *error;
     };
-    for (const Case c : {Case{0, "Connect...Error!"}, Case{2, "Upload Parameter...Error!"},
-                         Case{4, "Connect...Error!"}, Case{12, "Download Parameter...Error!"},
-                         Case{21, "Download Parameter...Error!"}, Case{24, "Download Parameter...Error!"},
-                         Case{26, "Disconnect...Error!"}}) {
+    for (const Case c :
+         {Case{0, "Connect...Error!"}, Case{2, "Upload Parameter...Error!"}, Case{4, "Connect...Error!"},
+          Case{12, "Download Parameter...Error!"}, Case{21, "Download Parameter...Error!"},
+          Case{24, "Download Parameter...Error!"}, Case{26, "Disconnect...Error!"}}) {
         sim->StopAnsweringAfter(c.silentFrom);
         progress = std::make_unique<TRecordingProgress>(&link);
         EXPECT_EQ(Download(), TTransferOutcome::Failed) << c.silentFrom;

@@ -80,7 +80,8 @@ TEST_F(Kv8CliParamsTest, DownloadThenUploadRoundTripsTheEditorValues)
     const CliRun download = Cli({"download-params", Path("in.txt")});
     ASSERT_EQ(download.exitCode, 0) << download.errLines.join('\n').toStdString();
     EXPECT_EQ(download.out, "Download Parameter OK!\n");
-    EXPECT_EQ(sim->PeekBlock(Map::MachineNumber.Ram, Map::MachineNumber.Eeprom, 4), QByteArray::fromHex("00bc614e"));
+    EXPECT_EQ(sim->PeekBlock(Map::MachineNumber.Ram, Map::MachineNumber.Eeprom, 4),
+              QByteArray::fromHex("00bc614e"));
     EXPECT_TRUE(QFile::exists(Path("config.ini")));
 
     QFile::remove(Path("config.ini")); // the values must come from the scale
@@ -117,7 +118,8 @@ TEST_F(Kv8CliParamsTest, HeadMessageRoundTripsAChineseText)
     const CliRun download = Cli({"download-head", text});
     ASSERT_EQ(download.exitCode, 0) << download.errLines.join('\n').toStdString();
     EXPECT_EQ(download.out, "Download Parameter OK!\n");
-    EXPECT_EQ(sim->PeekBlock(Map::HeadMessageRam, Map::HeadMessageEeprom + 1, 12), GbkText::Encode(text.left(6)));
+    EXPECT_EQ(sim->PeekBlock(Map::HeadMessageRam, Map::HeadMessageEeprom + 1, 12),
+              GbkText::Encode(text.left(6)));
 
     const CliRun upload = Cli({"upload-head"});
     ASSERT_EQ(upload.exitCode, 0) << upload.errLines.join('\n').toStdString();
@@ -138,7 +140,8 @@ TEST_F(Kv8CliParamsTest, DownloadHeadRefusesTextTheScaleCannotHold)
         const CliRun run = Cli({"download-head", c.text});
         EXPECT_EQ(run.exitCode, 2) << c.says;
         ASSERT_FALSE(run.errLines.isEmpty());
-        EXPECT_TRUE(run.errLines.last().contains(QString::fromUtf8(c.says))) << run.errLines.last().toStdString();
+        EXPECT_TRUE(run.errLines.last().contains(QString::fromUtf8(c.says)))
+            << run.errLines.last().toStdString();
     }
     EXPECT_TRUE(sim->Frames().empty());
     // Thirty bytes of whole characters fit.
@@ -151,7 +154,8 @@ TEST_F(Kv8CliParamsTest, SilentScaleEndsWithTheStepsErrorAndExitOne)
     const CliRun run = Cli({"upload-head"});
     EXPECT_EQ(run.exitCode, 1);
     ASSERT_FALSE(run.errLines.isEmpty());
-    EXPECT_TRUE(run.errLines.last().contains("Upload Parameter...Error!")) << run.errLines.last().toStdString();
+    EXPECT_TRUE(run.errLines.last().contains("Upload Parameter...Error!"))
+        << run.errLines.last().toStdString();
     EXPECT_TRUE(run.out.isEmpty());
 }
 

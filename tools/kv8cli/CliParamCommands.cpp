@@ -24,7 +24,8 @@ ParameterSettings WorkingValues(const TCliOptions &options)
 TCliExit TransferExit(TCliSession &session, TTransferOutcome outcome, std::FILE *out, Msg done)
 {
     if (outcome == TTransferOutcome::NeedsHeadMessage)
-        throw ECliError(MsgText(Msg::SetHeadMessage) + QStringLiteral(" (printing of the head message is on)"));
+        throw ECliError(MsgText(Msg::SetHeadMessage) +
+                        QStringLiteral(" (printing of the head message is on)"));
     if (outcome == TTransferOutcome::Done && out != nullptr)
         CliPrint(out, MsgText(done));
     return session.ExchangeExit(outcome == TTransferOutcome::Done);
@@ -107,11 +108,13 @@ TCliExit UploadHeadCommand(const TCliOptions &options, std::FILE *out, std::FILE
         return outcome == TTransferOutcome::Done;
     });
     if (outcome == TTransferOutcome::Done) {
+        // cppcheck-suppress knownConditionTrueFalse ; set by the exchange above
         CliPrint(out, print ? QStringLiteral("1") : QStringLiteral("0"));
         CliPrint(out, text);
     }
     // Standard output carries the values; the message goes with the progress.
-    return TransferExit(session, outcome, outcome == TTransferOutcome::Done ? err : nullptr, Msg::UploadParameterOK);
+    return TransferExit(session, outcome, outcome == TTransferOutcome::Done ? err : nullptr,
+                        Msg::UploadParameterOK);
 }
 
 const TCliCommandRegistration downloadParams{{

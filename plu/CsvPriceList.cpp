@@ -174,13 +174,15 @@ std::optional<double> ParseCsvPrice(const QString &text, QString &problem)
         fraction.chop(1);
     const TIniOptions &options = Prices().Options;
     if (options.PriceDecimal >= 0 && options.PriceDecimal <= 3 && fraction.size() > options.PriceDecimal) {
-        problem = QStringLiteral("price %1 has more than %2 decimals").arg(text).arg(options.PriceDecimal);
+        problem = QStringLiteral("price %1 has more than %2 decimals")
+                      .arg(Shown(text), QString::number(options.PriceDecimal));
         return std::nullopt;
     }
     const int scale = std::clamp(options.PriceDecimal, 0, 3);
     if (!std::isfinite(value) || value > options.PriceMax ||
         std::round(value * std::pow(10.0, scale)) > LargestScaleNumber) {
-        problem = QStringLiteral("price %1 does not fit (%2)").arg(text, TPLUGridRules::RangeMessage());
+        problem =
+            QStringLiteral("price %1 does not fit (%2)").arg(Shown(text), TPLUGridRules::RangeMessage());
         return std::nullopt;
     }
     return value;

@@ -52,7 +52,8 @@ void TMainForm::RestoreItemClick()
     } catch (const EScaleBackupFileError &e) {
         Dialogs().MessageBox(
             this, TMsgDlgType::Error, RestoreCaption,
-            QStringLiteral("Nothing was restored from %1:\n\n%2").arg(QFileInfo(*path).fileName(), e.Text()), mbOK);
+            QStringLiteral("Nothing was restored from %1:\n\n%2").arg(QFileInfo(*path).fileName(), e.Text()),
+            mbOK);
         return;
     }
     const auto confirm = [this](const QString &question) {

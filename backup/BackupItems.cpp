@@ -11,7 +11,8 @@ QByteArray OneByte(std::uint8_t byte)
 
 TBackupItem HeadMessageItem(const TScaleBackup &backup)
 {
-    TBackupItem item{QStringLiteral("The head message"), {{HeadMessageFlag, OneByte(backup.HeadMessageFlag)}}};
+    TBackupItem item{QStringLiteral("The head message"),
+                     {{HeadMessageFlag, OneByte(backup.HeadMessageFlag)}}};
     for (int k = 1; k <= backup.HeadMessage.size(); ++k)
         item.Parts.push_back({HeadMessageChar(k), backup.HeadMessage.mid(k - 1, 1)});
     if (backup.HeadMessage.size() < HeadMessageLength)
@@ -30,12 +31,13 @@ QByteArray MachineNumberBytes(std::int32_t number)
     return bytes;
 }
 
-std::vector<TBackupItem> BackupItems(const TScaleBackup &backup, const ParameterMemoryMap &map, bool oldVariant)
+std::vector<TBackupItem> BackupItems(const TScaleBackup &backup, const ParameterMemoryMap &map,
+                                     bool oldVariant)
 {
     std::vector<TBackupItem> items;
     items.reserve(BackupItemCount);
-    items.push_back(
-        {QStringLiteral("The price decimal byte"), {{PriceDecimalByte(oldVariant), OneByte(backup.PriceDecimalByte)}}});
+    items.push_back({QStringLiteral("The price decimal byte"),
+                     {{PriceDecimalByte(oldVariant), OneByte(backup.PriceDecimalByte)}}});
     for (int n = 1; n <= PLUCount; ++n) {
         const TScaleBackup::TPLUImage &image = backup.PLUs.at(static_cast<std::size_t>(n - 1));
         const QByteArray bytes(reinterpret_cast<const char *>(image.data()), PLUImageLength);
@@ -44,7 +46,8 @@ std::vector<TBackupItem> BackupItems(const TScaleBackup &backup, const Parameter
     for (int n = 1; n <= ParameterBlock::Count; ++n)
         items.push_back({ParameterMemoryMap::SectionName(n, false),
                          {{map.Entry(n, oldVariant), OneByte(backup.Parameters.Config(n))}}});
-    items.push_back({QStringLiteral("The machine number"), {{MachineNumber, MachineNumberBytes(backup.MachineNumber)}}});
+    items.push_back(
+        {QStringLiteral("The machine number"), {{MachineNumber, MachineNumberBytes(backup.MachineNumber)}}});
     items.push_back(HeadMessageItem(backup));
     return items;
 }

@@ -25,7 +25,8 @@ constexpr int BackupItemCount = 1 + ScaleMemoryMap::PLUCount + ParameterBlock::C
 /// The items of backup in the order a restore writes them, at the places of the scale being
 /// restored (its map variant). The head message is its flag, its bytes and, when it is shorter
 /// than 30 bytes, the ending 0. Every parameter entry of the map must have "datalen" 1.
-std::vector<TBackupItem> BackupItems(const TScaleBackup &backup, const ParameterMemoryMap &map, bool oldVariant);
+std::vector<TBackupItem> BackupItems(const TScaleBackup &backup, const ParameterMemoryMap &map,
+                                     bool oldVariant);
 
 /// The machine number as the scale holds it: four bytes, high byte first.
 QByteArray MachineNumberBytes(std::int32_t number);

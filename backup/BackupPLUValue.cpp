@@ -54,7 +54,9 @@ bool ParsePrice(const QString &text, int decimals, std::uint32_t &price, QString
     }
     QString fraction = match.captured(2);
     if (fraction.size() > decimals) {
-        why = QStringLiteral("price %1 has more than the %2 decimals of the price decimal code").arg(text).arg(decimals);
+        why = QStringLiteral("price %1 has more than the %2 decimals of the price decimal code")
+                  .arg(text)
+                  .arg(decimals);
         return false;
     }
     fraction = fraction.leftJustified(decimals, u'0');
@@ -62,7 +64,8 @@ bool ParsePrice(const QString &text, int decimals, std::uint32_t &price, QString
     const qulonglong whole = match.captured(1).toULongLong(&ok);
     const qulonglong value = whole * PowerOfTen(decimals) + (decimals > 0 ? fraction.toULongLong() : 0);
     if (!ok || whole > LargestPrice || value > LargestPrice) {
-        why = QStringLiteral("price %1 does not fit the scale (at most %2)").arg(text, PriceText(LargestPrice, decimals));
+        why = QStringLiteral("price %1 does not fit the scale (at most %2)")
+                  .arg(text, PriceText(LargestPrice, decimals));
         return false;
     }
     price = static_cast<std::uint32_t>(value);

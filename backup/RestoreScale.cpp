@@ -16,7 +16,8 @@ QString VariantName(bool oldVariant)
 bool WriteItem(TTransferSteps &steps, const TBackupItem &item)
 {
     for (const TBackupItem::TPart &part : item.Parts) {
-        std::memcpy(steps.Link().DataBuffer, part.Bytes.constData(), static_cast<std::size_t>(part.Bytes.size()));
+        std::memcpy(steps.Link().DataBuffer, part.Bytes.constData(),
+                    static_cast<std::size_t>(part.Bytes.size()));
         if (!steps.Write(part.Where, Msg::RestoreScaleError))
             return false;
     }

@@ -33,7 +33,8 @@ void CheckReadable(const QString &path)
     if (!info.isFile() || !info.isReadable())
         throw EInOutError::FromErrno(EACCES);
     if (info.size() > LargestFile)
-        throw EScaleBackupFileError({QStringLiteral("%1 bytes is far more than a backup file holds").arg(info.size())});
+        throw EScaleBackupFileError(
+            {QStringLiteral("%1 bytes is far more than a backup file holds").arg(info.size())});
 }
 
 class TBackupFileReader {
@@ -45,7 +46,8 @@ public:
         Byte(ScaleSection, QStringLiteral("Identification"), backup.Identification);
         backup.Taken = QDateTime::fromString(ini.ReadString(ScaleSection, QStringLiteral("Date"), QString()),
                                              QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-        const bool priceByte = Byte(ScaleSection, QStringLiteral("PriceDecimalByte"), backup.PriceDecimalByte);
+        const bool priceByte =
+            Byte(ScaleSection, QStringLiteral("PriceDecimalByte"), backup.PriceDecimalByte);
         if (priceByte)
             ReadPLUs();
         for (int n = 1; n <= ParameterBlock::Count; ++n)
@@ -107,7 +109,8 @@ private:
             const QString key = QStringLiteral("PLU%1").arg(n);
             const std::optional<QString> text = Value(PLUSection, key);
             QString why;
-            if (text && !BackupPLUValue::Parse(*text, decimals, backup.PLUs.at(static_cast<std::size_t>(n - 1)), why))
+            if (text &&
+                !BackupPLUValue::Parse(*text, decimals, backup.PLUs.at(static_cast<std::size_t>(n - 1)), why))
                 Problem(PLUSection, key, why);
         }
     }
@@ -121,7 +124,8 @@ private:
         bool ok = false;
         backup.MachineNumber = text->toInt(&ok, 10);
         if (!ok)
-            Problem(ParameterSection, key, QStringLiteral("\"%1\" is not a whole number that fits 32 bits").arg(*text));
+            Problem(ParameterSection, key,
+                    QStringLiteral("\"%1\" is not a whole number that fits 32 bits").arg(*text));
     }
 
     void ReadHeadMessage()
@@ -130,7 +134,8 @@ private:
         const bool bytes = Given(HeadSection, QStringLiteral("Bytes"));
         if (text == bytes) {
             Problem(HeadSection, QStringLiteral("Text"),
-                    text ? QStringLiteral("given together with Bytes; keep one of them") : QStringLiteral("missing"));
+                    text ? QStringLiteral("given together with Bytes; keep one of them")
+                         : QStringLiteral("missing"));
             return;
         }
         if (text)
@@ -165,10 +170,13 @@ private:
         static const QRegularExpression form(QStringLiteral("^([0-9A-Fa-f]{2}( +|$))*$"));
         const QByteArray bytes = QByteArray::fromHex(text->toLatin1());
         if (!form.match(*text).hasMatch())
-            Problem(HeadSection, key, QStringLiteral("\"%1\" is not bytes in hexadecimal (\"41 42\")").arg(*text));
+            Problem(HeadSection, key,
+                    QStringLiteral("\"%1\" is not bytes in hexadecimal (\"41 42\")").arg(*text));
         else if (bytes.size() > HeadMessageText::MaxBytes)
             Problem(HeadSection, key,
-                    QStringLiteral("has %1 bytes; the scale holds %2").arg(bytes.size()).arg(HeadMessageText::MaxBytes));
+                    QStringLiteral("has %1 bytes; the scale holds %2")
+                        .arg(bytes.size())
+                        .arg(HeadMessageText::MaxBytes));
         else if (bytes.contains('\0'))
             Problem(HeadSection, key, QStringLiteral("has a 00 byte, which would end the text"));
         else

@@ -35,14 +35,14 @@ enum class Msg {
     StableError,
     LiftedError,
     OverError,
-    VerifyPLU,       // no key
-    VerifyPLUError,  // no key
-    VerifyPLUOK,     // no key
-    ReadBackDiffers, // no key; %1 names the location
-    SetHeadMessage, // no key
-    BackupScale,      // no key
-    BackupScaleError, // no key
-    BackupScaleOK,    // no key
+    VerifyPLU,         // no key
+    VerifyPLUError,    // no key
+    VerifyPLUOK,       // no key
+    ReadBackDiffers,   // no key; %1 names the location
+    SetHeadMessage,    // no key
+    BackupScale,       // no key
+    BackupScaleError,  // no key
+    BackupScaleOK,     // no key
     RestoreScale,      // no key
     RestoreScaleError, // no key
     RestoreScaleOK,    // no key

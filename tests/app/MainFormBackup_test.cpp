@@ -72,7 +72,8 @@ TEST_F(MainFormBackupTest, BadFileIsShownAndOtherIdentificationAsked)
 
     ASSERT_EQ(dialogs.Boxes.size(), 3u);
     EXPECT_EQ(dialogs.Boxes.at(1).Type, TMsgDlgType::Error);
-    EXPECT_TRUE(dialogs.Boxes.at(1).Text.startsWith("Nothing was restored from bad.ini:\n\n[Parameters] Config1:"));
+    EXPECT_TRUE(
+        dialogs.Boxes.at(1).Text.startsWith("Nothing was restored from bad.ini:\n\n[Parameters] Config1:"));
     EXPECT_EQ(dialogs.Boxes.at(2).Type, TMsgDlgType::Confirmation);
     EXPECT_EQ(dialogs.Boxes.at(2).Text, "This backup was taken from a plain scale; the scale on the line is "
                                         "OLD.\n\nRestore it anyway?");

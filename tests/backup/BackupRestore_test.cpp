@@ -150,7 +150,8 @@ TEST_F(BackupRestoreTest, MissingMemoryMapWritesNothing)
     EXPECT_EQ(Restore(b, backup), TRestoreOutcome::Failed);
     EXPECT_TRUE(WritesHex(b).isEmpty());
     ASSERT_EQ(b.Progress->Errors.size(), 1);
-    EXPECT_TRUE(b.Progress->Errors[0].contains("KV8Ram.ini is missing")) << b.Progress->Errors[0].toStdString();
+    EXPECT_TRUE(b.Progress->Errors[0].contains("KV8Ram.ini is missing"))
+        << b.Progress->Errors[0].toStdString();
 }
 
 TEST_F(BackupRestoreTest, SilentScaleAndCancelEndTheRestore)

@@ -77,8 +77,8 @@ TEST_F(ScaleBackupFileTest, TextIsReadableAndNamesNothingOfWhereItWasTaken)
 TEST_F(ScaleBackupFileTest, RoundTripKeepsEveryByte)
 {
     TScaleBackup backup = Sample();
-    for (const QByteArray &head : {QByteArray("\"quoted\""), QByteArray("tab\there"), QByteArray("\x81\x20\xFF"),
-                                   QByteArray(30, 'x'), QByteArray()}) {
+    for (const QByteArray &head : {QByteArray("\"quoted\""), QByteArray("tab\there"),
+                                   QByteArray("\x81\x20\xFF"), QByteArray(30, 'x'), QByteArray()}) {
         backup.HeadMessage = head;
         for (std::uint8_t priceByte : {0x00, 0x09, 0x0F, 0x05}) { // 0, 1, 3 decimals and no mode
             backup.PriceDecimalByte = priceByte;
@@ -102,17 +102,21 @@ TEST_F(ScaleBackupFileTest, EveryProblemIsNamedAndNothingIsRead)
         const char *problem;
     } cases[] = {
         {"Identification=170", "", "[Scale] Identification: missing"},
-        {"PriceDecimalByte=35", "PriceDecimalByte=256", "[Scale] PriceDecimalByte: \"256\" is not a byte value 0 to 255"},
+        {"PriceDecimalByte=35", "PriceDecimalByte=256",
+         "[Scale] PriceDecimalByte: \"256\" is not a byte value 0 to 255"},
         {"PLU1=12.50 kg", "PLU1=12.505 kg", "[PLU] PLU1: price 12.505 has more than the 2 decimals"},
-        {"PLU1=12.50 kg", "PLU1=167772.16 kg", "[PLU] PLU1: price 167772.16 does not fit the scale (at most 167772.15)"},
+        {"PLU1=12.50 kg", "PLU1=167772.16 kg",
+         "[PLU] PLU1: price 167772.16 does not fit the scale (at most 167772.15)"},
         {"PLU1=12.50 kg", "PLU1=-1 kg", "[PLU] PLU1: price \"-1\" is not a number"},
         {"PLU1=12.50 kg", "PLU1=12.50 lb", "[PLU] PLU1: unit \"lb\" is not kg, Pzs or a unit code 0 to 255"},
         {"PLU1=12.50 kg", "PLU1=12.50", "[PLU] PLU1: \"12.50\" is not a price and a unit"},
         {"PLU2=0.05 Pzs", "PLU2=0.05 Pzs\r\nPLU1=1.00 kg", "[PLU] PLU1: given 2 times"},
         {"Config3=0", "Config3=x", "[Parameters] Config3: \"x\" is not a byte value"},
-        {"MachineNumber=-1", "MachineNumber=2147483648", "[Parameters] MachineNumber: \"2147483648\" is not a whole"},
+        {"MachineNumber=-1", "MachineNumber=2147483648",
+         "[Parameters] MachineNumber: \"2147483648\" is not a whole"},
         {"Flag=171", "Flag=", "[HeadMessage] Flag: \"\" is not a byte value"},
-        {"Text=\" 欢迎光临 \"", "Text=欢迎光临欢迎光临欢迎光临欢迎光临", "[HeadMessage] Text: takes 32 bytes; the scale holds 30"},
+        {"Text=\" 欢迎光临 \"", "Text=欢迎光临欢迎光临欢迎光临欢迎光临",
+         "[HeadMessage] Text: takes 32 bytes; the scale holds 30"},
         {"Text=\" 欢迎光临 \"", "Text=😀", "[HeadMessage] Text: has characters GBK cannot hold"},
         {"Text=\" 欢迎光临 \"", "Bytes=41 00 42", "[HeadMessage] Bytes: has a 00 byte"},
         {"Text=\" 欢迎光临 \"", "Bytes=4G", "[HeadMessage] Bytes: \"4G\" is not bytes in hexadecimal"},
@@ -122,13 +126,15 @@ TEST_F(ScaleBackupFileTest, EveryProblemIsNamedAndNothingIsRead)
     for (const Case &c : cases) {
         QString text = good;
         ASSERT_TRUE(text.contains(QString::fromUtf8(c.from))) << c.from;
-        const QStringList problems = Problems(text.replace(QString::fromUtf8(c.from), QString::fromUtf8(c.to)));
+        const QStringList problems =
+            Problems(text.replace(QString::fromUtf8(c.from), QString::fromUtf8(c.to)));
         ASSERT_EQ(problems.size(), 1) << c.to << ": " << problems.join(" | ").toStdString();
         EXPECT_TRUE(problems[0].startsWith(QString::fromUtf8(c.problem))) << problems[0].toStdString();
     }
     // Several problems are all named; an edited file with "," and fewer decimals still reads.
     EXPECT_EQ(Problems(good + "[PLU]\r\n").size(), 0);
-    EXPECT_EQ(Problems(QString(good).replace("Config1=64", "Config1=-1").replace("PLU3=", "PLU3=x")).size(), 2);
+    EXPECT_EQ(Problems(QString(good).replace("Config1=64", "Config1=-1").replace("PLU3=", "PLU3=x")).size(),
+              2);
     EXPECT_TRUE(Problems(QString(good).replace("PLU1=12.50 kg", "PLU1=12,5 KG")).isEmpty());
 }
 

@@ -29,8 +29,8 @@ protected:
 
     TCliProcessRun Cli(int sim, const QStringList &command) const
     {
-        return RunCliProcess(QStringList{"--dir", dir.path(), "--port", ports[sim], "--retry-interval", "200"} +
-                             command);
+        return RunCliProcess(
+            QStringList{"--dir", dir.path(), "--port", ports[sim], "--retry-interval", "200"} + command);
     }
     QString Path(const QString &name) const { return dir.filePath(name); }
     QByteArray Read(const QString &name) const
@@ -65,7 +65,8 @@ TEST_F(Kv8CliBackupTest, BackupRestoredIntoASecondScaleGivesTheSameBackup)
     first.Poke(Map::ParameterRam, Map::ParameterByte(7, false).Eeprom, 0x99);
     first.PokeBlock(Map::MachineNumber.Ram, Map::MachineNumber.Eeprom, QByteArray::fromHex("00BC614E"));
     first.Poke(Map::HeadMessageRam, Map::HeadMessageEeprom, Map::HeadMessagePrint);
-    first.PokeBlock(Map::HeadMessageRam, Map::HeadMessageEeprom + 1, QByteArray("\xBB\xB6\xD3\xAD Shop\0", 10));
+    first.PokeBlock(Map::HeadMessageRam, Map::HeadMessageEeprom + 1,
+                    QByteArray("\xBB\xB6\xD3\xAD Shop\0", 10));
 
     const TCliProcessRun backup = Cli(0, {"backup", Path("a.ini")});
     ASSERT_EQ(backup.ExitCode, 0) << backup.ErrLines.join('\n').toStdString();
@@ -113,7 +114,8 @@ TEST_F(Kv8CliBackupTest, BadFileIsRefusedBeforeAnyFrame)
 
     EXPECT_EQ(run.ExitCode, 2);
     EXPECT_EQ(run.ErrLines.value(0), "kv8cli: " + Path("bad.ini") + ": nothing was restored:");
-    EXPECT_TRUE(run.ErrLines.value(1).startsWith("[PLU] PLU5: unit \"lb\"")) << run.ErrLines.join('\n').toStdString();
+    EXPECT_TRUE(run.ErrLines.value(1).startsWith("[PLU] PLU5: unit \"lb\""))
+        << run.ErrLines.join('\n').toStdString();
     EXPECT_TRUE(run.ErrLines.value(2).startsWith("[Parameters] Config2:"));
     EXPECT_TRUE(sims[1]->Frames().empty());
     EXPECT_EQ(Cli(1, {"restore", Path("none.ini")}).ExitCode, 2);

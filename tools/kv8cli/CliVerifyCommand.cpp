@@ -27,8 +27,9 @@ TCliExit VerifyPLUCommand(const TCliOptions &options, std::FILE *out, std::FILE 
     if (differences.empty())
         CliPrint(err, MsgText(Msg::VerifyPLUOK));
     else
-        CliPrint(err, differences.size() == 1 ? QStringLiteral("1 difference from the file")
-                                              : QStringLiteral("%1 differences from the file").arg(differences.size()));
+        CliPrint(err, differences.size() == 1
+                          ? QStringLiteral("1 difference from the file")
+                          : QStringLiteral("%1 differences from the file").arg(differences.size()));
     return differences.empty() ? CliExitDone : CliExitExchangeFailed;
 }
 

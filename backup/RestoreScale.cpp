@@ -4,6 +4,7 @@
 #include "plu/TransferSteps.h"
 #include "settings/ParameterMemoryMap.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -64,9 +65,9 @@ bool VerifyItems(TTransferSteps &steps, const std::vector<TBackupItem> &items)
         if (differs)
             differing.push_back(&items[i]);
     }
-    for (const TBackupItem *item : differing)
-        if (!WriteItem(steps, *item))
-            return false;
+    if (!std::all_of(differing.cbegin(), differing.cend(),
+                     [&steps](const TBackupItem *item) { return WriteItem(steps, *item); }))
+        return false;
     for (const TBackupItem *item : differing) {
         bool differs = false;
         if (!ReadItemDiffers(steps, *item, differs))

@@ -3,14 +3,16 @@
 #include "platform/AtomicFile.h"
 #include "platform/GbkText.h"
 
+#include <algorithm>
+
 namespace {
 
 // Bytes that a text line would not give back: no GBK text, or control characters.
 bool NeedsHex(const QByteArray &bytes)
 {
-    for (char byte : bytes)
-        if (static_cast<unsigned char>(byte) < 0x20 || byte == 0x7F)
-            return true;
+    const auto control = [](char byte) { return static_cast<unsigned char>(byte) < 0x20 || byte == 0x7F; };
+    if (std::any_of(bytes.cbegin(), bytes.cend(), control))
+        return true;
     return GbkText::Encode(GbkText::Decode(bytes)) != bytes;
 }
 

@@ -61,6 +61,7 @@ TKV8Application::TKV8Application(const TStartupOptions &options)
     para = std::make_unique<TfrmPara>(options.ProgramDir, &mainForm->SLXBusComm1(), progressForm.get());
     headMessage = std::make_unique<TfrmHeadMessage>(&mainForm->SLXBusComm1(), progressForm.get());
     mainForm->SetOtherWindows({progressForm.get(), aboutBox.get(), para.get(), headMessage.get()});
+    mainForm->SetDemo(options.Demo);
 }
 
 TKV8Application::~TKV8Application()

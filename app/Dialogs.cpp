@@ -1,5 +1,6 @@
 #include "app/Dialogs.h"
 
+#include "app/DialogTexts.h"
 #include "app/QtDialogs.h"
 
 #include <QApplication>
@@ -32,5 +33,5 @@ void ShowErrorBox(const QString &text)
 
 void ShowErrorMessage(QWidget *parent, const QString &text)
 {
-    Dialogs().MessageBox(parent, TMsgDlgType::Error, QStringLiteral("Error"), text, mbOK);
+    Dialogs().MessageBox(parent, TMsgDlgType::Error, DialogCaption(TMsgDlgType::Error), text, mbOK);
 }

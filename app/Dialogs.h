@@ -6,8 +6,10 @@
 #include <QFont>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <optional>
 
+class QPagedPaintDevice;
 class QPrinter;
 class QWidget;
 
@@ -47,6 +49,10 @@ public:
     virtual std::optional<QString> SaveFile(QWidget *parent, const TFileDialogOptions &options) = 0;
     /// The print dialog; true when the operator chose to print (printer then set up).
     virtual bool Print(QWidget *parent, QPrinter &printer) = 0;
+    /// The pages paint draws, as they will print on printer, with "Print" and "Cancel"; true when
+    /// the operator chose to print.
+    virtual bool PrintPreview(QWidget *parent, QPrinter &printer,
+                              const std::function<bool(QPagedPaintDevice &)> &paint) = 0;
     /// The font dialog; the chosen font, or nothing when cancelled.
     virtual std::optional<QFont> ChooseFont(QWidget *parent, const QFont &initial) = 0;
     /// The system's simple beep.

@@ -1,13 +1,16 @@
 #include "app/LanguageFile.h"
 
+#include "app/DialogTexts.h"
 #include "app/GridTitles.h"
 #include "link/MessageTable.h"
 #include "platform/IniFile.h"
+#include "platform/ProgramFolders.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -102,9 +105,13 @@ QString LanguageFilePathFor(const QString &programPath)
     return base + QStringLiteral(".LNG");
 }
 
-QString DefaultLanguageFilePath()
+QString DefaultLanguageFilePath(const QString &programDir)
 {
-    return LanguageFilePathFor(QCoreApplication::applicationFilePath());
+    const QString beside = LanguageFilePathFor(QCoreApplication::applicationFilePath());
+    const QFileInfo file(beside);
+    const QString exeDir = file.absolutePath() + u'/';
+    return ProgramFolders::FindFile(file.fileName(),
+                                    {exeDir, programDir, ProgramFolders::SharedDataDir(exeDir)});
 }
 
 void ApplyLanguageTexts(const QString &path, const QList<QWidget *> &windows)
@@ -115,6 +122,7 @@ void ApplyLanguageTexts(const QString &path, const QList<QWidget *> &windows)
     ApplyTitles(ini, QStringLiteral("PLU Grid Titles"), PLUGridTitles());
     ApplyTitles(ini, QStringLiteral("Dep Grid Titles"), LiveGridTitles());
     ApplyMessages(ini);
+    ApplyDialogTexts(ini);
 }
 
 void SetActionHint(QAction *action, const QString &hint)

@@ -10,11 +10,12 @@ class QWidget;
 
 /// programPath with its extension replaced by ".LNG" (added when it has none).
 QString LanguageFilePathFor(const QString &programPath);
-/// The language file of the running program.
-QString DefaultLanguageFilePath();
+/// The language file of the running program: beside the program, else in programDir, else in
+/// the shared data folder of an installed program; beside the program when none exists.
+QString DefaultLanguageFilePath(const QString &programDir);
 
 /// Applies the file at path to the windows (section = each window's object name), then reads
-/// "PLU Grid Titles", "Dep Grid Titles" and "String". A text or hint that is empty is never looked
+/// "PLU Grid Titles", "Dep Grid Titles", "String" and "Dialogs" (message box captions and buttons). A text or hint that is empty is never looked
 /// up, so no control gains a text it did not have. A missing file changes nothing.
 void ApplyLanguageTexts(const QString &path, const QList<QWidget *> &windows);
 

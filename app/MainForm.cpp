@@ -10,9 +10,11 @@
 #include "app/ProgressForm.h"
 #include "app/RunCommand.h"
 #include "app/ShortcutRouter.h"
+#include "app/StatusClockBar.h"
 #include "link/Arvelencode.h"
 #include "link/CommDevices.h"
 #include "link/SLXBusComm.h"
+#include "platform/FileError.h"
 #include "platform/IniFile.h"
 #include "plu/PLUTable.h"
 #include "plu/PriceModes.h"
@@ -26,11 +28,12 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPrinter>
 #include <QTimer>
 #include <QToolButton>
 
 TMainForm::TMainForm(const QString &programDir, QWidget *parent)
-    : QMainWindow(parent), programDir(programDir), languageFilePath(DefaultLanguageFilePath())
+    : QMainWindow(parent), programDir(programDir), languageFilePath(DefaultLanguageFilePath(programDir))
 {
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QStringLiteral("KV8 Manager"));
@@ -65,13 +68,24 @@ TMainForm::TMainForm(const QString &programDir, QWidget *parent)
     table->ClearTable();
     // A file error here is shown, and the window still comes up in the port-closed state the
     // layout already gives it.
-    if (RunCommand([this] { CreateRecordFile(this->programDir); }))
+    if (RunCommand([this] {
+            NamingFile(QStringLiteral("Cannot create"), this->programDir + QStringLiteral("Record.txt"),
+                       [this] { CreateRecordFile(this->programDir); });
+        }))
         SetPortState(true);
 }
 
 TMainForm::~TMainForm()
 {
     Timer1->stop();
+}
+
+void TMainForm::SetDemo(bool simulated)
+{
+    demo = simulated;
+    static_cast<TStatusClockBar *>(statusBar())->SetNote(simulated ? QStringLiteral("Demo: simulated scale")
+                                                                  : QString());
+    ShowTitle();
 }
 
 void TMainForm::SetOtherWindows(const TOtherWindows &windows)
@@ -82,17 +96,6 @@ void TMainForm::SetOtherWindows(const TOtherWindows &windows)
 QString TMainForm::SlxCfgPath() const
 {
     return programDir + QStringLiteral("SLX.CFG");
-}
-
-void TMainForm::ReadPortSettings()
-{
-    const TIniFile ini(SlxCfgPath());
-    selectedPort = ini.ReadInteger(QStringLiteral("COMM"), QStringLiteral("Port"), 2);
-    selectedBaudRate = ini.ReadInteger(QStringLiteral("COMM"), QStringLiteral("BaudRate"), 9600);
-    CommBtn->setText(QStringLiteral("COM%1").arg(selectedPort));
-    link->SetCommName(CommBtn->text());
-    BaudRateBtn->setText(QStringLiteral("%1bps").arg(selectedBaudRate));
-    link->SetBaudRate(static_cast<std::uint32_t>(selectedBaudRate));
 }
 
 void TMainForm::SetPortState(bool closed)
@@ -150,7 +153,16 @@ void TMainForm::ApplyLanguageFile()
                                                        others.frmHeadMessage})
         if (w != nullptr)
             windows << w;
-    ApplyLanguageTexts(languageFilePath, windows);
+    // The file replaces the caption, not the title built from it.
+    setWindowTitle(caption);
+    try {
+        ApplyLanguageTexts(languageFilePath, windows);
+    } catch (...) {
+        ShowTitle();
+        throw;
+    }
+    caption = windowTitle();
+    ShowTitle();
     UnitHeaderBtn->setText(PLUGridTitles().at(3));
     PriceHeaderBtn->setText(PLUGridTitles().at(1));
     grid->viewport()->update();

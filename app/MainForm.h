@@ -3,6 +3,8 @@
 // choice, and the routing of every command to its logic. Every command runs through RunCommand,
 // so an error ends it in the standard error box and the window keeps running.
 
+#include "platform/SerialPorts.h"
+
 #include <QList>
 #include <QMainWindow>
 #include <QString>
@@ -12,6 +14,7 @@ class QAction;
 class QComboBox;
 class QMenu;
 class QPlainTextEdit;
+class QPrinter;
 class QSplitter;
 class QTimer;
 class QToolButton;
@@ -23,6 +26,7 @@ class TPLUTable;
 class TProgressForm;
 class TSLXBusComm;
 class TShortcutRouter;
+struct TSaleReportRow;
 class TfrmHeadMessage;
 class TfrmPara;
 
@@ -44,6 +48,10 @@ public:
 
     /// Hands over the windows created after this one (for modal showing and language files).
     void SetOtherWindows(const TOtherWindows &windows);
+    /// Where the port menu looks for serial devices (tests give a folder of their own).
+    void SetSerialRoots(const TSerialRoots &roots) { serialRoots = roots; }
+    /// Marks the window as working with a simulated scale (title and status bar say so).
+    void SetDemo(bool simulated);
     /// The language file applied on first showing and by the "Language" items.
     void SetLanguageFilePath(const QString &path) { languageFilePath = path; }
 
@@ -82,6 +90,8 @@ public:
     void LanguageItemClick(QAction *item);
     void AboutItemClick();
     void ComItemClick(int port);
+    /// An item of "Other device...": maps the device to a free COMn in SLX.CFG and selects it.
+    void OtherDeviceClick(const QString &devicePath);
     void BaudItemClick(int baudRate);
     void ToolbarButton972Click();
     void ToolbarButton973Click();
@@ -127,25 +137,38 @@ private:
     QToolButton *NewDropDownButton(const char *name, QMenu *menu, int width);
 
     void FormShow();
+    /// Shows the PLU file now in use in the title.
     void SetFileTitle();
+    /// The title: the window's caption, " (demo)" on a simulated scale, " - [file]".
+    void ShowTitle();
     void ChoosePriceMode(int mode);
     void ShowInformation(const QString &text);
     void ReadPortSettings();
+    /// Shows beside each COMn the device it stands for and lists the devices present.
+    void FillComMenu();
+    void ShowPortName(const QString &commName);
     void FillUnitMenu();
     void HideStartupCommands();
     QString SlxCfgPath() const;
+    void AddSaleRow(const TSaleReportRow &row);
+    void ShowLivePanel();
+    QPrinter &Printer();
 
     QString programDir;
     QString languageFilePath;
     int selectedPort = 2;
     int selectedBaudRate = 9600;
     bool shownOnce = false;
+    bool demo = false;
+    QString caption = QStringLiteral("KV8 Manager"); // the caption the language file may replace
+    QString titleFileName;                           // the file the title names
     TOtherWindows others;
 
     TSLXBusComm *link = nullptr;
     TPLUTable *table = nullptr;
     std::unique_ptr<TArvelencode> Arvelencode1; // the field codec of the PLU transfers
     std::unique_ptr<TShortcutRouter> router;
+    std::unique_ptr<QPrinter> printer; // one for the run, so its settings stay between jobs
     QTimer *Timer1 = nullptr;
 
     // Commands.
@@ -168,6 +191,9 @@ private:
     QAction *ToolbarButton972 = nullptr, *ToolbarButton973 = nullptr;
     QToolButton *CommBtn = nullptr, *BaudRateBtn = nullptr;
     QMenu *ComMenu = nullptr, *BaudMenu = nullptr, *UnitMenu = nullptr, *PriceDecimalMenu = nullptr;
+    QMenu *OtherDeviceMenu = nullptr;
+    QList<QAction *> comItems; // COM1..COM9
+    TSerialRoots serialRoots;
 
     // Client area.
     QWidget *LeftPanel = nullptr, *RightPanel = nullptr;

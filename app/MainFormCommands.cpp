@@ -1,6 +1,7 @@
-// The commands of the menus and the toolbar. Those whose logic joins later (printing, the sale
-// report, the live value) are here already, with their shortcuts and enabling, and do nothing yet.
+// The commands of the menus and the toolbar. Printing is in PrintCommands.cpp, the sale report
+// and the live value in MainFormReport.cpp.
 #include "app/AboutBox.h"
+#include "app/DialogTexts.h"
 #include "app/Dialogs.h"
 #include "app/HeadMessageForm.h"
 #include "app/MainForm.h"
@@ -17,10 +18,6 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
-
-void TMainForm::PrintItemClick() {}
-
-void TMainForm::PrintKeySheetItemClick() {}
 
 void TMainForm::ExitItemClick()
 {
@@ -43,10 +40,6 @@ void TMainForm::UploadItemClick()
     }
 }
 
-void TMainForm::SaleReportItemClick() {}
-
-void TMainForm::GetAllValueItemClick() {}
-
 void TMainForm::SaveTxtBtnClick()
 {
     auto text = [this](const char *name) { return findChild<QLabel *>(QString::fromLatin1(name))->text(); };
@@ -60,7 +53,7 @@ void TMainForm::ChoosePriceMode(int mode)
 
 void TMainForm::ShowInformation(const QString &text)
 {
-    Dialogs().MessageBox(this, TMsgDlgType::Information, QStringLiteral("Information"), text, mbOK);
+    Dialogs().MessageBox(this, TMsgDlgType::Information, DialogCaption(TMsgDlgType::Information), text, mbOK);
 }
 
 void TMainForm::HeadMessageItemClick()

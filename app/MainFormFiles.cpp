@@ -1,7 +1,10 @@
 // The "&File" commands on PLU files, and the question that guards unsaved changes.
+#include "app/DialogTexts.h"
 #include "app/Dialogs.h"
 #include "app/MainForm.h"
+#include "app/PLUGrid.h"
 #include "link/MessageTable.h"
+#include "platform/FileError.h"
 #include "plu/PLUFile.h"
 #include "plu/PLUTable.h"
 
@@ -11,12 +14,14 @@
 
 namespace {
 
-TFileDialogOptions PLUFileDialog()
+// The dialogs start where the operator works: the folder of the file in use, else the
+// program's folder (the current folder of a program started from a menu means nothing).
+TFileDialogOptions PLUFileDialog(const QString &currentFile, const QString &programDir)
 {
     TFileDialogOptions options;
     options.Filter = QStringLiteral("PLU files(*.SLX)|*.SLX");
     options.DefaultExt = QStringLiteral("SLX");
-    options.InitialDir = QStringLiteral(".");
+    options.InitialDir = currentFile.isEmpty() ? programDir : QFileInfo(currentFile).absolutePath();
     return options;
 }
 
@@ -33,14 +38,25 @@ public:
 
 void TMainForm::SetFileTitle()
 {
-    setWindowTitle(QStringLiteral("VUZIV Idediza~[") + table->CurrentFileName + u']');
+    titleFileName = table->CurrentFileName;
+    ShowTitle();
+}
+
+void TMainForm::ShowTitle()
+{
+    QString title = caption;
+    if (demo)
+        title += QStringLiteral(" (demo)");
+    if (!titleFileName.isEmpty())
+        title += QStringLiteral(" - [") + titleFileName + u']';
+    setWindowTitle(title);
 }
 
 bool TMainForm::AskSaveChanges()
 {
     if (!table->TableModified)
         return true;
-    const TModalResult answer = Dialogs().MessageBox(this, TMsgDlgType::Warning, QStringLiteral("Warning"),
+    const TModalResult answer = Dialogs().MessageBox(this, TMsgDlgType::Warning, DialogCaption(TMsgDlgType::Warning),
                                                      MsgText(Msg::Save), mbYes | mbNo | mbCancel);
     if (answer == TModalResult::Cancel)
         return false;
@@ -65,16 +81,19 @@ void TMainForm::OpenItemClick()
 {
     if (!AskSaveChanges())
         return;
-    TFileDialogOptions options = PLUFileDialog();
+    TFileDialogOptions options = PLUFileDialog(table->CurrentFileName, programDir);
     options.FileMustExist = true;
     const std::optional<QString> path = Dialogs().OpenFile(this, options);
     if (!path)
         return;
     {
         TWaitCursor wait;
-        ReadPLUFile(*path, *table);
+        NamingFile(QStringLiteral("Cannot open"), *path, [&] { ReadPLUFile(*path, *table); });
     }
     SetFileTitle();
+    // A new table is read from the top.
+    grid->scrollToTop();
+    grid->SelectCell(grid->Col(), 1);
 }
 
 void TMainForm::SaveItemClick()
@@ -92,13 +111,14 @@ bool TMainForm::SaveTable()
     if (table->CurrentFileName.isEmpty())
         return SaveTableAs();
     TWaitCursor wait;
-    WritePLUFile(table->CurrentFileName, *table);
+    NamingFile(QStringLiteral("Cannot save"), table->CurrentFileName,
+               [this] { WritePLUFile(table->CurrentFileName, *table); });
     return true;
 }
 
 bool TMainForm::SaveTableAs()
 {
-    TFileDialogOptions options = PLUFileDialog();
+    TFileDialogOptions options = PLUFileDialog(table->CurrentFileName, programDir);
     options.OverwritePrompt = true;
     const std::optional<QString> path = Dialogs().SaveFile(this, options);
     if (!path)
@@ -106,7 +126,7 @@ bool TMainForm::SaveTableAs()
     const QString fileName = QFileInfo(*path).absoluteFilePath();
     {
         TWaitCursor wait;
-        WritePLUFile(fileName, *table);
+        NamingFile(QStringLiteral("Cannot save"), fileName, [&] { WritePLUFile(fileName, *table); });
     }
     // Taken only once written, so the name in use and the title never point at a failed file.
     table->CurrentFileName = fileName;

@@ -173,7 +173,14 @@ void TMainForm::CreateToolBar()
         QAction *item = ComMenu->addAction(QStringLiteral("COM%1").arg(n));
         item->setObjectName(QStringLiteral("COM%1Item").arg(n));
         connect(item, &QAction::triggered, this, [this, n] { RunCommand([this, n] { ComItemClick(n); }); });
+        comItems << item;
     }
+    ComMenu->addSeparator();
+    OtherDeviceMenu = NewMenu("OtherDeviceItem", QStringLiteral("Other device..."));
+    OtherDeviceMenu->setObjectName(QStringLiteral("OtherDeviceMenu"));
+    ComMenu->addMenu(OtherDeviceMenu);
+    // Devices come and go with their adapters: the menu shows what is there when it opens.
+    connect(ComMenu, &QMenu::aboutToShow, this, [this] { RunCommand([this] { FillComMenu(); }); });
     BaudMenu = new QMenu(this);
     BaudMenu->setObjectName(QStringLiteral("BaudMenu"));
     for (int rate : {2400, 9600}) {
@@ -236,6 +243,7 @@ void TMainForm::CreateRightPanel(QSplitter *splitter)
     StringGrid2->setObjectName(QStringLiteral("StringGrid2"));
     StringGrid2->setModel(new QStandardItemModel(1, 3, StringGrid2));
     StringGrid2->SetFixedSizes(75, 24);
+    StringGrid2->SetRowHeight(24);
     StringGrid2->ColumnHeader()->setDefaultSectionSize(75);
     StringGrid2->RowHeader()->setSectionResizeMode(QHeaderView::Interactive);
     StringGrid2->setEditTriggers(QAbstractItemView::NoEditTriggers);

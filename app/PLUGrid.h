@@ -39,8 +39,9 @@ public:
 
     // Event handlers, called by the grid, its editor and its selection.
     void StringGrid1GetEditText();
-    /// false drops the key. Control keys and keys without text always pass.
-    bool StringGrid1KeyPress(const QKeyEvent *key, const QString &cellText, bool hasSelection);
+    /// false drops the key (with a beep for a character the files cannot hold). Control keys
+    /// and keys without text always pass.
+    bool StringGrid1KeyPress(const QKeyEvent *key, const QString &cellText, int selectedLength);
     void StringGrid1SetEditText(int col, int row, const QString &text);
     /// false refuses the move to (newCol, newRow).
     bool StringGrid1SelectCell(int newCol, int newRow);

@@ -51,7 +51,7 @@ bool TPLUGridDelegate::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::KeyPress) {
         auto *edit = qobject_cast<QLineEdit *>(watched);
         auto *key = static_cast<QKeyEvent *>(event);
-        if (edit != nullptr && !grid->StringGrid1KeyPress(key, edit->text(), edit->hasSelectedText()))
+        if (edit != nullptr && !grid->StringGrid1KeyPress(key, edit->text(), static_cast<int>(edit->selectedText().size())))
             return true; // dropped without a sound
     }
     return QStyledItemDelegate::eventFilter(watched, event);

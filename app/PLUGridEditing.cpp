@@ -30,16 +30,22 @@ void TPLUGrid::StringGrid1GetEditText()
     rules.StringGrid1GetEditText();
 }
 
-bool TPLUGrid::StringGrid1KeyPress(const QKeyEvent *key, const QString &cellText, bool hasSelection)
+bool TPLUGrid::StringGrid1KeyPress(const QKeyEvent *key, const QString &cellText, int selectedLength)
 {
     if (keyFiltered) {
         keyFiltered = false;
         return true;
     }
-    const QString text = key->text();
-    if (text.size() != 1)
-        return true; // not a typed character
-    return rules.StringGrid1KeyPress(Col(), text.at(0), cellText, hasSelection);
+    switch (rules.StringGrid1KeyPress(Col(), key->text(), cellText, selectedLength)) {
+    case TKeyVerdict::Typed:
+        return true;
+    case TKeyVerdict::Refused:
+        Dialogs().Beep();
+        return false;
+    case TKeyVerdict::Dropped:
+        break;
+    }
+    return false;
 }
 
 void TPLUGrid::StringGrid1SetEditText(int col, int row, const QString &text)
@@ -122,12 +128,14 @@ void TPLUGrid::mouseMoveEvent(QMouseEvent *event)
 void TPLUGrid::keyPressEvent(QKeyEvent *event)
 {
     // A typed character opens the editor with the whole text selected, which it then replaces;
-    // the key rules decide first whether it is typed at all.
+    // the key rules decide first whether it is typed at all. Control keys such as Delete are
+    // left to the view.
     const bool editing = state() == QAbstractItemView::EditingState;
-    if (!editing && event->text().size() == 1 && event->text().at(0).unicode() >= 32 &&
-        !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+    const QString text = event->text();
+    const bool typed = !text.isEmpty() && !text.at(0).isNull() && text.at(0).category() != QChar::Other_Control;
+    if (!editing && typed && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
         const QString cellText = table.Cell(Col(), Row());
-        if (!rules.StringGrid1KeyPress(Col(), event->text().at(0), cellText, !cellText.isEmpty())) {
+        if (!StringGrid1KeyPress(event, cellText, static_cast<int>(cellText.size()))) {
             event->accept();
             return;
         }

@@ -37,14 +37,15 @@ TProgressForm::TProgressForm(QWidget *mainWindow, TSLXBusComm *link) : mainWindo
     CreateLayout();
 }
 
-QLabel *TProgressForm::AddBox(int y, const QString &caption, const QString &valueName, int valueLeft,
-                              int valuePixels)
+QLabel *TProgressForm::AddBox(int y, const QString &captionName, const QString &caption,
+                              const QString &valueName, int valueLeft, int valuePixels)
 {
     auto *box = new QFrame(this);
     box->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     box->setGeometry(24, y, 281, 25);
 
     auto *label = new TLabel3D(caption, box);
+    label->setObjectName(captionName); // so that a language file can retitle it
     label->setFont(PixelFont(QStringLiteral("Times New Roman"), 18));
     label->setGeometry(4, 1, valueLeft - 6, 23);
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -67,10 +68,10 @@ void TProgressForm::CreateLayout()
     frame->setFrameStyle(QFrame::Panel | QFrame::Raised);
     frame->setGeometry(8, 8, 313, 153);
 
-    StatusLabel = AddBox(24, QStringLiteral("Status:"), QStringLiteral("StatusLabel"), 70, 15);
+    StatusLabel = AddBox(24, QStringLiteral("Label1"), QStringLiteral("Status:"), QStringLiteral("StatusLabel"), 70, 15);
     StatusLabel->setAutoFillBackground(true);
-    CurrentLabel = AddBox(56, QStringLiteral("Current package:"), QStringLiteral("CurrentLabel"), 150, 20);
-    TotalLabel = AddBox(88, QStringLiteral("Total Packages:"), QStringLiteral("TotalLabel"), 150, 20);
+    CurrentLabel = AddBox(56, QStringLiteral("Label2"), QStringLiteral("Current package:"), QStringLiteral("CurrentLabel"), 150, 20);
+    TotalLabel = AddBox(88, QStringLiteral("Label3"), QStringLiteral("Total Packages:"), QStringLiteral("TotalLabel"), 150, 20);
 
     ProgressBar1 = new QProgressBar(this);
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));

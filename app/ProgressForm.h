@@ -41,7 +41,8 @@ protected:
 
 private:
     void CreateLayout();
-    QLabel *AddBox(int y, const QString &caption, const QString &valueName, int valueLeft, int valuePixels);
+    QLabel *AddBox(int y, const QString &captionName, const QString &caption, const QString &valueName,
+                   int valueLeft, int valuePixels);
     void SetStatusColour(const QColor &colour);
 
     QWidget *mainWindow;

@@ -1,5 +1,9 @@
 #include "app/QtDialogs.h"
 
+#include "app/DialogTexts.h"
+#include "app/PrintPreviewDialog.h"
+
+#include <QPushButton>
 #include <QApplication>
 #include <QFileDialog>
 #include <QFontDialog>
@@ -50,8 +54,12 @@ QStringList TQtDialogs::NameFilters(const QString &delphiFilter)
     for (int i = 0; i + 1 < parts.size(); i += 2) {
         const QString &description = parts.at(i);
         const QString &pattern = parts.at(i + 1);
-        // Qt reads the patterns from the last parentheses; give them explicitly.
-        filters << description + QStringLiteral(" (") + QString(pattern).replace(u';', u' ') + u')';
+        // Qt reads the patterns from the last parentheses; give them explicitly, once, also
+        // when the description already shows them ("PLU files(*.SLX)").
+        QString shown = description.trimmed();
+        if (shown.endsWith(u')') && shown.contains(u'('))
+            shown = shown.left(shown.lastIndexOf(u'(')).trimmed();
+        filters << shown + QStringLiteral(" (") + QString(pattern).replace(u';', u' ') + u')';
     }
     return filters;
 }
@@ -68,9 +76,13 @@ TModalResult TQtDialogs::MessageBox(QWidget *parent, TMsgDlgType type, const QSt
                               {mbNo, QMessageBox::No},
                               {mbOK, QMessageBox::Ok},
                               {mbCancel, QMessageBox::Cancel}};
-    for (const Pair &p : pairs)
-        if (buttons & p.flag)
-            box.addButton(p.button);
+    for (const Pair &p : pairs) {
+        if ((buttons & p.flag) == 0)
+            continue;
+        QPushButton *button = box.addButton(p.button);
+        if (const QString text = DialogButtonText(p.flag); !text.isEmpty())
+            button->setText(text);
+    }
     if (buttons == 0)
         box.addButton(QMessageBox::Ok);
     box.exec();
@@ -108,6 +120,13 @@ std::optional<QString> TQtDialogs::SaveFile(QWidget *parent, const TFileDialogOp
 bool TQtDialogs::Print(QWidget *parent, QPrinter &printer)
 {
     QPrintDialog dialog(&printer, parent);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+bool TQtDialogs::PrintPreview(QWidget *parent, QPrinter &printer,
+                              const std::function<bool(QPagedPaintDevice &)> &paint)
+{
+    TPrintPreviewDialog dialog(printer, paint, parent);
     return dialog.exec() == QDialog::Accepted;
 }
 

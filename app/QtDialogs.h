@@ -10,6 +10,8 @@ public:
     std::optional<QString> OpenFile(QWidget *parent, const TFileDialogOptions &options) override;
     std::optional<QString> SaveFile(QWidget *parent, const TFileDialogOptions &options) override;
     bool Print(QWidget *parent, QPrinter &printer) override;
+    bool PrintPreview(QWidget *parent, QPrinter &printer,
+                      const std::function<bool(QPagedPaintDevice &)> &paint) override;
     std::optional<QFont> ChooseFont(QWidget *parent, const QFont &initial) override;
     void Beep() override;
 

@@ -4,6 +4,7 @@
 #include "link/CommNotice.h"
 #include "link/ReadThread.h"
 #include "link/WriteThread.h"
+#include "platform/SerialPorts.h"
 
 #include <QCoreApplication>
 #include <chrono>
@@ -30,11 +31,17 @@ void TComm::OpenComm()
 {
     if (device.IsOpen())
         return;
-    switch (device.Open(CommDevices::ResolveDevicePath(commName))) {
+    const QString path = CommDevices::ResolveDevicePath(commName);
+    switch (device.Open(path)) {
     case TSerialOpenResult::Opened:
         break;
     case TSerialOpenResult::Failed:
-        throw ECommsError("Error opening serial port");
+        // The fixed text, then which device and why, so the operator knows what to fix.
+        throw ECommsError(QStringLiteral("Error opening serial port\n%1: %2")
+                              .arg(path.isEmpty() ? commName : path,
+                                   path.isEmpty() ? QStringLiteral("no such port")
+                                                  : OpenFailureReason(path, device.OpenError()))
+                              .toStdString());
     case TSerialOpenResult::NotCharDevice:
         throw ECommsError("File handle is not a comm handle ");
     }

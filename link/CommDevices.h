@@ -16,4 +16,14 @@ void ClearOverrides();
 /// The device path to open for commName; empty when the name leads nowhere.
 QString ResolveDevicePath(const QString &commName);
 
+/// The COM port (1..9) whose entry in section "Devices" leads to the same device as devicePath
+/// (a by-id name and the kernel name count as one); 0 when none does.
+int MappedPort(const QString &devicePath);
+/// Maps devicePath to a COM port in section "Devices" of SLX.CFG and returns its number: the
+/// port it is mapped to already, else the first of COM1..COM9 without an entry whose built-in
+/// device /dev/ttyS<n-1> is not one of presentDevices (so a working built-in port keeps its
+/// name), else the first without an entry. Throws std::runtime_error when all nine have entries
+/// and EIniFileException when SLX.CFG cannot be written.
+int MapDevice(const QString &devicePath, const QStringList &presentDevices);
+
 } // namespace CommDevices

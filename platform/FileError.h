@@ -19,6 +19,18 @@ private:
     int errorCode;
 };
 
+/// Runs fileOperation; an EInOutError it raises comes out again with a text that says what was
+/// being done to which file, e.g. "Cannot open /shop/prices.SLX: File not found", since the
+/// reason alone does not tell the operator which file is meant.
+template <typename F> void NamingFile(const QString &doing, const QString &path, F &&fileOperation)
+{
+    try {
+        fileOperation();
+    } catch (const EInOutError &e) {
+        throw EInOutError(e.ErrorCode(), QStringLiteral("%1 %2: %3").arg(doing, path, e.Text()));
+    }
+}
+
 /// A settings file could not be written: "Unable to write to %s" with the file's path.
 class EIniFileException : public std::runtime_error {
 public:

@@ -53,6 +53,27 @@ QString Decode(const QByteArray &bytes)
     return QString::fromUtf8(utf8);
 }
 
+bool CanEncode(const QString &text)
+{
+    iconv_t cd = iconv_open("GBK", "UTF-8");
+    if (reinterpret_cast<std::intptr_t>(cd) == -1)
+        return false;
+    QByteArray in = text.toUtf8();
+    // A lone surrogate cannot even become UTF-8; Qt writes it as U+FFFD, which GBK lacks too.
+    char *inPtr = in.data();
+    size_t inLeft = static_cast<size_t>(in.size());
+    bool ok = true;
+    char buffer[256];
+    while (ok && inLeft > 0) {
+        char *outPtr = buffer;
+        size_t outLeft = sizeof buffer;
+        if (iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<size_t>(-1) && errno != E2BIG)
+            ok = false;
+    }
+    iconv_close(cd);
+    return ok;
+}
+
 QByteArray Encode(const QString &text)
 {
     return Convert("GBK", "UTF-8", text.toUtf8(), QByteArray("?"), true);

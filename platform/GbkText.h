@@ -10,6 +10,9 @@ namespace GbkText {
 /// GBK otherwise. Bytes that are not valid GBK become U+FFFD; nothing is lost silently beyond that.
 QString Decode(const QByteArray &bytes);
 
+/// Whether GBK holds every character of text, so that Encode keeps it as it is.
+bool CanEncode(const QString &text);
+
 /// Encodes text as GBK. A character GBK cannot hold becomes '?'.
 QByteArray Encode(const QString &text);
 

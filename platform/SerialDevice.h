@@ -62,8 +62,10 @@ public:
     TSerialDevice &operator=(const TSerialDevice &) = delete;
 
     /// Opens the device read-write, non-blocking, exclusively (also against root). Nothing is
-    /// held after a failure.
+    /// held after a failure; OpenError() then tells why.
     TSerialOpenResult Open(const QString &path);
+    /// The errno of the last failed Open (EWOULDBLOCK: another holds the lock); 0 after success.
+    int OpenError() const { return openError; }
     /// Releases the exclusive hold and closes; does nothing when closed.
     void Close();
     bool IsOpen() const { return fd >= 0; }
@@ -98,4 +100,5 @@ private:
     bool SetModemLine(int line, bool raised);
 
     int fd = -1;
+    int openError = 0;
 };

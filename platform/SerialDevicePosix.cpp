@@ -91,12 +91,15 @@ TSerialDevice::~TSerialDevice()
 TSerialOpenResult TSerialDevice::Open(const QString &path)
 {
     Close();
+    openError = ENOENT;
     if (path.isEmpty())
         return TSerialOpenResult::Failed;
     const QByteArray name = QFile::encodeName(path);
     int handle = ::open(name.constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (handle < 0)
+    if (handle < 0) {
+        openError = errno;
         return TSerialOpenResult::Failed;
+    }
     struct stat st {};
     if (::fstat(handle, &st) != 0 || !S_ISCHR(st.st_mode)) {
         ::close(handle);
@@ -104,11 +107,13 @@ TSerialOpenResult TSerialDevice::Open(const QString &path)
     }
     // TIOCEXCL does not stop root, so the lock is what makes a second open fail.
     if (::flock(handle, LOCK_EX | LOCK_NB) != 0) {
+        openError = errno;
         ::close(handle);
         return TSerialOpenResult::Failed;
     }
     ::ioctl(handle, TIOCEXCL);
     fd = handle;
+    openError = 0;
     return TSerialOpenResult::Opened;
 }
 

@@ -105,6 +105,14 @@ TPLUInfo ParseLine(const QString &line, int defaultUnitIndex)
     return info;
 }
 
+QString WithoutTrailingBlanks(const QString &text)
+{
+    qsizetype end = text.size();
+    while (end > 0 && text.at(end - 1) == u' ')
+        --end;
+    return text.left(end);
+}
+
 QString LoadedPriceText(double price)
 {
     const PriceSettings &prices = Prices();
@@ -232,7 +240,9 @@ void ShowLoadedTable(TPLUTable &table)
         for (int n = 1; n <= TPLUTable::RowCount; ++n) {
             const TPLUInfo &info = table.PLUTable(n);
             table.SetPrice(n, LoadedPriceText(info.Price));
-            table.SetCell(TPLUTable::NameCol, n, info.PLUName);
+            // The padding a saved file gives every name is no part of it: left in the grid, a
+            // loaded empty name would be 13 blanks that refuse every typed character.
+            table.SetCell(TPLUTable::NameCol, n, WithoutTrailingBlanks(info.PLUName));
             table.SetCell(TPLUTable::UnitCol, n, info.UnitText);
         }
     });

@@ -45,5 +45,5 @@ bool ParseFilePrice(const QString &text, double &value);
 
 /// Shows the PLUTable entries in the grids: each price in the current format in both grids
 /// (with 0 decimals rounded half to even and "0" above 9999999; otherwise the zero price above
-/// PriceMax), the name, the unit text.
+/// PriceMax), the name without the blanks that pad it, the unit text.
 void ShowLoadedTable(TPLUTable &table);

@@ -1,12 +1,22 @@
 #include "plu/PLUGridRules.h"
 
 #include "link/MessageTable.h"
+#include "platform/GbkText.h"
 #include "plu/PriceOptions.h"
+
+#include <algorithm>
 
 namespace {
 
 constexpr int NameLength = 13;
 constexpr double LargestScalePrice = 9999999;
+
+// Backspace, Delete (which Qt gives the text "\x7f") and the like are edits, not characters.
+bool IsControlText(const QString &text)
+{
+    return std::all_of(text.cbegin(), text.cend(),
+                       [](QChar c) { return c.category() == QChar::Other_Control; });
+}
 
 bool IsDigit(QChar key)
 {
@@ -43,9 +53,10 @@ bool TPLUGridRules::PriceKeyAllowed(QChar key, const QString &cellText, bool has
     return allowed;
 }
 
-bool TPLUGridRules::NameKeyAllowed(const QString &cellText)
+bool TPLUGridRules::NameKeyAllowed(const QString &keyText, const QString &cellText, int selectedLength)
 {
-    return cellText.size() < NameLength;
+    const qsizetype replaced = std::clamp<qsizetype>(selectedLength, 0, cellText.size());
+    return cellText.size() - replaced + keyText.size() <= NameLength;
 }
 
 void TPLUGridRules::StringGrid1GetEditText()
@@ -53,19 +64,22 @@ void TPLUGridRules::StringGrid1GetEditText()
     table.TableModified = true;
 }
 
-bool TPLUGridRules::StringGrid1KeyPress(int col, QChar key, const QString &cellText, bool hasSelection)
+TKeyVerdict TPLUGridRules::StringGrid1KeyPress(int col, const QString &keyText, const QString &cellText,
+                                               int selectedLength)
 {
-    if (key.unicode() < 32)
-        return true;
+    if (IsControlText(keyText))
+        return TKeyVerdict::Typed;
     if (col == TPLUTable::PriceCol) {
-        if (!PriceKeyAllowed(key, cellText, hasSelection))
-            return false;
+        if (keyText.size() != 1 || !PriceKeyAllowed(keyText.at(0), cellText, selectedLength > 0))
+            return TKeyVerdict::Dropped;
         table.PriceEdited = true;
-        return true;
+        return TKeyVerdict::Typed;
     }
-    if (col == TPLUTable::NameCol)
-        return NameKeyAllowed(cellText);
-    return true;
+    if ((col == TPLUTable::NameCol || col == TPLUTable::UnitCol) && !GbkText::CanEncode(keyText))
+        return TKeyVerdict::Refused;
+    if (col == TPLUTable::NameCol && !NameKeyAllowed(keyText, cellText, selectedLength))
+        return TKeyVerdict::Dropped;
+    return TKeyVerdict::Typed;
 }
 
 void TPLUGridRules::StringGrid1SetEditText(int col, int row, const QString &text)
@@ -127,15 +141,27 @@ bool TPLUGridRules::StringGrid1Exit(int col, int row)
     return false;
 }
 
+bool TPLUGridRules::SetUnit(int row, int index)
+{
+    const int oldIndex = table.UnitIndex(row);
+    const QString oldText = table.Cell(TPLUTable::UnitCol, row);
+    table.SetUnit(row, index);
+    return table.UnitIndex(row) != oldIndex || table.Cell(TPLUTable::UnitCol, row) != oldText;
+}
+
 void TPLUGridRules::UnitChooserChange(int row, int index)
 {
-    table.SetUnit(row, index);
+    if (SetUnit(row, index))
+        table.TableModified = true;
 }
 
 void TPLUGridRules::UnitMenuClick(int index)
 {
-    table.Batch([this, index] {
+    bool changed = false;
+    table.Batch([this, index, &changed] {
         for (int n = 1; n <= TPLUTable::RowCount; ++n)
-            table.SetUnit(n, index);
+            changed = SetUnit(n, index) || changed;
     });
+    if (changed)
+        table.TableModified = true;
 }

@@ -8,6 +8,7 @@
 
 #include <QChar>
 #include <QString>
+#include <cstdint>
 
 /// What StringGrid1SelectCell decided.
 struct TSelectCellResult {
@@ -21,6 +22,13 @@ struct TSelectCellResult {
     bool ShowUnitChooser = false;
     /// ... with this item selected; -1 means no selection.
     int UnitChooserIndex = -1;
+};
+
+/// What becomes of a typed key.
+enum class TKeyVerdict : std::uint8_t {
+    Typed,   ///< the key goes into the cell
+    Dropped, ///< dropped without a sound
+    Refused, ///< dropped with a beep: the files could not hold the character
 };
 
 class TPLUGridRules {
@@ -37,14 +45,18 @@ public:
     /// or more, the key is allowed only if it passes that filter and the editor has a non-empty
     /// selection (which the key then replaces).
     static bool PriceKeyAllowed(QChar key, const QString &cellText, bool hasSelection);
-    /// Name key filter: refused when the name already has 13 characters or more.
-    static bool NameKeyAllowed(const QString &cellText);
+    /// Name key filter: keyText may replace selectedLength characters of cellText only when the
+    /// name it leaves has 13 characters at most.
+    static bool NameKeyAllowed(const QString &keyText, const QString &cellText, int selectedLength);
 
     /// StringGrid1GetEditText: an edit begins in any cell; the table counts as modified.
     void StringGrid1GetEditText();
-    /// StringGrid1KeyPress: whether the key typed into column col is kept. Control keys (code
-    /// below 32, e.g. backspace) always pass. An accepted price key sets PriceEdited.
-    bool StringGrid1KeyPress(int col, QChar key, const QString &cellText, bool hasSelection);
+    /// StringGrid1KeyPress: what becomes of keyText typed into column col, whose editor holds
+    /// cellText with selectedLength characters selected. Control keys (backspace, Delete) and
+    /// keys without text always pass. A price takes one allowed key at a time and an accepted
+    /// price key sets PriceEdited. Name and unit texts refuse, with a beep, a character that the
+    /// GBK files cannot hold, which would otherwise be saved as "?".
+    TKeyVerdict StringGrid1KeyPress(int col, const QString &keyText, const QString &cellText, int selectedLength);
     /// StringGrid1SetEditText: the editor changed the text of a cell. Stores it in StringGrid1;
     /// for column 1 with PriceEdited set, clears PriceEdited and copies it to StringGrid3 (so a
     /// deletion alone leaves StringGrid3 holding the longer text).
@@ -60,12 +72,16 @@ public:
     /// true: the widget beeps); a valid one is re-formatted. No message; StringGrid3 untouched.
     bool StringGrid1Exit(int col, int row);
 
-    /// Unit chooser change: PLU row gets unit index and its column-3 text.
+    /// Unit chooser change: PLU row gets unit index and its column-3 text. A change marks the
+    /// table modified, so that closing asks to save it.
     void UnitChooserChange(int row, int index);
     /// Unit menu: every row 1..70 gets unit index and its column-3 text (the widget hides the
-    /// unit chooser first).
+    /// unit chooser first); marks the table modified when any row changed.
     void UnitMenuClick(int index);
 
 private:
+    /// Sets the unit of row; true when its index or text changed.
+    bool SetUnit(int row, int index);
+
     TPLUTable &table;
 };

@@ -1,5 +1,6 @@
 #include "AppFixture.h"
 
+#include "app/DialogTexts.h"
 #include "app/GridTitles.h"
 #include "link/MessageTable.h"
 
@@ -14,6 +15,7 @@ TAppFixture::~TAppFixture()
     // Texts are process-wide: the next test starts from the built-in ones.
     MessageTable::Instance().Reset();
     ResetGridTitles();
+    ResetDialogTexts();
 }
 
 void TAppFixture::Start(bool demo)

@@ -1,11 +1,15 @@
 // Language files: captions and hints by object name, grid titles, message texts.
 #include "AppFixture.h"
+#include "app/DialogTexts.h"
 #include "app/GridTitles.h"
+#include "app/QtDialogs.h"
 #include "app/LanguageFile.h"
 #include "app/ProgressForm.h"
 #include "link/MessageTable.h"
+#include "plu/PLUTable.h"
 #include "platform/GbkText.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <vector>
@@ -88,6 +92,66 @@ TEST(LanguageFilePath, ExtensionReplacedByLng)
     };
     for (const auto &[program, language] : cases)
         EXPECT_EQ(LanguageFilePathFor(QString::fromLatin1(program)), QString::fromLatin1(language));
+}
+
+TEST_F(LanguageFileTest, SampleFileRetitlesEveryLabelOfTheProgressDialog)
+{
+    // The sample with a mark after every value of its [ProgressForm] section.
+    QFile sample(QStringLiteral(KV8_SOURCE_DIR "/data/kv8manager.LNG.sample"));
+    ASSERT_TRUE(sample.open(QIODevice::ReadOnly));
+    QByteArray marked;
+    bool inProgressForm = false;
+    for (QByteArray line : sample.readAll().split('\n')) {
+        line = line.trimmed();
+        if (line.startsWith('['))
+            inProgressForm = line == "[ProgressForm]";
+        else if (inProgressForm && line.contains('='))
+            line += "*";
+        marked += line + "\r\n";
+    }
+    WriteLanguageFile(marked);
+    Start();
+    int labels = 0;
+    for (const QLabel *label : app->ProgressForm().findChildren<QLabel *>()) {
+        if (label->text().isEmpty())
+            continue; // the values, which the transfers fill
+        ++labels;
+        EXPECT_FALSE(label->objectName().isEmpty()) << label->text().toStdString();
+        EXPECT_TRUE(label->text().endsWith(u'*')) << label->objectName().toStdString();
+    }
+    EXPECT_EQ(labels, 3); // "Status:", "Current package:", "Total Packages:"
+    EXPECT_EQ(app->ProgressForm().windowTitle(), "Down loading...*");
+}
+
+TEST_F(LanguageFileTest, MessageBoxCaptionsAndButtonsAndTheTitle)
+{
+    WriteLanguageFile("[Dialogs]\r\nWarning=Aviso\r\nError=Fallo\r\nYes=&Si\r\n"
+                      "[MainForm]\r\nCaption=Gestor KV8\r\n");
+    Start();
+    EXPECT_EQ(DialogCaption(TMsgDlgType::Warning), "Aviso");
+    EXPECT_EQ(DialogCaption(TMsgDlgType::Information), "Information");
+    EXPECT_EQ(DialogButtonText(mbYes), "&Si");
+    EXPECT_EQ(DialogButtonText(mbNo), ""); // the toolkit's own, in the desktop's language
+
+    Main().PLUTable().TableModified = true;
+    dialogs.BoxAnswers = {TModalResult::Cancel};
+    Action("NewItem")->trigger();
+    ASSERT_EQ(dialogs.Boxes.size(), 1u);
+    EXPECT_EQ(dialogs.Boxes.at(0).Caption, "Aviso");
+
+    // The title is built from the caption the file gave, also after the file is applied again.
+    dialogs.FileAnswers = {Path(QStringLiteral("a.SLX"))};
+    Action("SaveasItem")->trigger();
+    EXPECT_EQ(Main().windowTitle(), "Gestor KV8 - [" + Path(QStringLiteral("a.SLX")) + "]");
+    Action("EnglishItem")->trigger();
+    EXPECT_EQ(Main().windowTitle(), "Gestor KV8 - [" + Path(QStringLiteral("a.SLX")) + "]");
+}
+
+TEST(QtDialogsTest, FilterShowsItsPatternOnce)
+{
+    EXPECT_EQ(TQtDialogs::NameFilters(QStringLiteral("PLU files(*.SLX)|*.SLX")), QStringList{"PLU files (*.SLX)"});
+    EXPECT_EQ(TQtDialogs::NameFilters(QStringLiteral("Text|*.txt;*.TXT|All|*")),
+              QStringList({"Text (*.txt *.TXT)", "All (*)"}));
 }
 
 } // namespace

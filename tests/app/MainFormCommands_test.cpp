@@ -115,7 +115,8 @@ TEST_F(MainFormCommandsTest, SaveAsAndOpenSetTheFileAndTitle)
     EXPECT_EQ(dialogs.FileDialogs.at(0).DefaultExt, "SLX");
     EXPECT_TRUE(dialogs.FileDialogs.at(0).OverwritePrompt);
     EXPECT_TRUE(ReadFile(QStringLiteral("shop.SLX")).startsWith("    1.50\t"));
-    EXPECT_EQ(Main().windowTitle(), "VUZIV Idediza~[" + path + "]");
+    EXPECT_EQ(Main().windowTitle(), "KV8 Manager - [" + path + "]");
+    EXPECT_EQ(dialogs.FileDialogs.at(0).InitialDir, dir.path() + u'/'); // no file yet: the program's folder
     EXPECT_FALSE(Table().TableModified);
 
     Action("NewItem")->trigger();
@@ -123,13 +124,15 @@ TEST_F(MainFormCommandsTest, SaveAsAndOpenSetTheFileAndTitle)
     dialogs.FileAnswers = {path};
     Action("OpenItem")->trigger();
     EXPECT_TRUE(dialogs.FileDialogs.at(1).FileMustExist);
+    EXPECT_EQ(dialogs.FileDialogs.at(1).InitialDir, dir.path() + u'/'); // "New" left no file
     EXPECT_EQ(Table().Cell(1, 1), "1.50");
     EXPECT_EQ(Table().CurrentFileName, path);
 
     // A file that cannot be read reaches the error box; the program goes on.
     dialogs.FileAnswers = {Path(QStringLiteral("missing.SLX"))};
     Action("OpenItem")->trigger();
-    EXPECT_EQ(dialogs.BoxTexts(), QStringList{"File not found"});
+    EXPECT_EQ(dialogs.BoxTexts(), QStringList{"Cannot open " + Path("missing.SLX") + ": File not found"});
+    EXPECT_EQ(dialogs.FileDialogs.at(2).InitialDir, dir.path()); // the folder of the file in use
     EXPECT_TRUE(Main().isVisible());
 }
 

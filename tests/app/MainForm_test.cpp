@@ -104,7 +104,8 @@ TEST_F(MainFormTest, RecordFileThatCannotBeCreatedIsReportedAndTheWindowStillCom
     app = std::make_unique<TKV8Application>(options);
     Main().show();
     ASSERT_EQ(dialogs.Boxes.size(), 1u);
-    EXPECT_EQ(dialogs.Boxes.at(0).Text, "File not found");
+    EXPECT_EQ(dialogs.Boxes.at(0).Text,
+              "Cannot create " + dir.path() + "/missing/Record.txt: File not found");
     EXPECT_TRUE(Main().isVisible());
     EXPECT_EQ(EnabledPortCommands(), QStringList{"ToolbarButton972"});
 }
@@ -149,7 +150,7 @@ TEST_F(MainFormTest, LogThatCannotBeWrittenStillLeavesTheClosedState)
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("DEBUG.LOG")));
     Action("ToolbarButton973")->trigger();
     ASSERT_EQ(dialogs.Boxes.size(), 1u);
-    EXPECT_EQ(dialogs.Boxes.at(0).Text, "File access denied");
+    EXPECT_EQ(dialogs.Boxes.at(0).Text, "Cannot write " + Path("DEBUG.LOG") + ": File access denied");
     EXPECT_FALSE(Main().SLXBusComm1().isActive());
     EXPECT_EQ(EnabledPortCommands(), QStringList{"ToolbarButton972"});
 }

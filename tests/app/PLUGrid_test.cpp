@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMenu>
 #include <QScrollBar>
 #include <QTest>
 #include <QWheelEvent>
@@ -46,6 +47,11 @@ protected:
             QTest::keyClick(QApplication::focusWidget(), ch.toLatin1());
     }
     QLineEdit *Editor() { return Grid()->findChild<QLineEdit *>(QStringLiteral("InplaceEditor")); }
+    /// A key with the text the window system gives it (Delete brings "\x7f").
+    void KeyWithText(Qt::Key key, const QString &text)
+    {
+        QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), key, text, Qt::NoModifier);
+    }
 };
 
 TEST_F(PLUGridTest, PriceOutOfRangeShowsTheBoxAndKeepsTheSelection)
@@ -210,6 +216,92 @@ TEST_F(PLUGridTest, HeaderButtonsLieOverTheirTitleCells)
                                             header->sectionSize(section), header->height()))
             << name;
     }
+}
+
+TEST_F(PLUGridTest, DeleteKeyDeletesInPriceAndFullName)
+{
+    StartGrid();
+    Click(1, 1);
+    Type(QStringLiteral("12.5"));
+    Key(Qt::Key_Home);
+    KeyWithText(Qt::Key_Delete, QString(QChar(0x7f)));
+    EXPECT_EQ(Table().Cell(1, 1), "2.5");
+
+    Key(Qt::Key_Down);
+    Click(2, 4);
+    Type(QStringLiteral("ABCDEFGHIJKLM"));
+    Key(Qt::Key_Home);
+    KeyWithText(Qt::Key_Delete, QString(QChar(0x7f)));
+    EXPECT_EQ(Table().Cell(2, 4), "BCDEFGHIJKLM");
+}
+
+TEST_F(PLUGridTest, TypingOverASelectionInAFullName)
+{
+    StartGrid();
+    Click(2, 4);
+    Type(QStringLiteral("ABCDEFGHIJKLM"));
+    Key(Qt::Key_Home, Qt::ShiftModifier); // select the whole name
+    Type(QStringLiteral("X"));
+    EXPECT_EQ(Table().Cell(2, 4), "X");
+    // Starting an edit by typing also replaces the whole full name.
+    Key(Qt::Key_Down);
+    Table().SetCell(2, 5, QStringLiteral("ABCDEFGHIJKLM"));
+    Type(QStringLiteral("Y"));
+    EXPECT_EQ(Table().Cell(2, 5), "Y");
+}
+
+TEST_F(PLUGridTest, CharacterGbkCannotHoldIsRefusedWithABeep)
+{
+    StartGrid();
+    Click(2, 1);
+    KeyWithText(Qt::Key_Adiaeresis, QStringLiteral("ä")); // starting the edit
+    EXPECT_EQ(dialogs.Beeps, 1);
+    EXPECT_EQ(Table().Cell(2, 1), "");
+    Type(QStringLiteral("Tea"));
+    KeyWithText(Qt::Key_Adiaeresis, QStringLiteral("ä")); // inside the editor
+    EXPECT_EQ(dialogs.Beeps, 2);
+    KeyWithText(Qt::Key_unknown, QString::fromUtf8("苹"));
+    EXPECT_EQ(Table().Cell(2, 1), QString::fromUtf8("Tea苹"));
+    EXPECT_EQ(dialogs.Beeps, 2);
+}
+
+TEST_F(PLUGridTest, OpenedFileShowsNamesWithoutPaddingFromTheTop)
+{
+    WriteFile(QStringLiteral("shop.SLX"), "    1.00\t             \tkg\r\n    2.00\tTea          \tkg\r\n");
+    StartGrid();
+    Grid()->verticalScrollBar()->setValue(Grid()->verticalScrollBar()->maximum());
+    Click(2, 60);
+    dialogs.FileAnswers = {Path(QStringLiteral("shop.SLX"))};
+    Action("OpenItem")->trigger();
+    EXPECT_EQ(Grid()->verticalScrollBar()->value(), 0);
+    EXPECT_EQ(Grid()->Row(), 1);
+    EXPECT_EQ(Table().Cell(2, 2), "Tea");
+    Grid()->setFocus();
+    Click(2, 1);
+    Type(QStringLiteral("Milk"));
+    EXPECT_EQ(Table().Cell(2, 1), "Milk");
+}
+
+TEST_F(PLUGridTest, UnitChangesAskToSaveOnClosing)
+{
+    StartGrid();
+    Click(3, 5);
+    ASSERT_TRUE(Chooser()->isVisible());
+    EXPECT_FALSE(Table().TableModified);
+    QTest::keyClick(Chooser(), Qt::Key_Down); // picks "Pzs"
+    EXPECT_EQ(Table().Cell(3, 5), "Pzs");
+    EXPECT_TRUE(Table().TableModified);
+    dialogs.BoxAnswers = {TModalResult::Cancel};
+    EXPECT_FALSE(Main().close());
+    ASSERT_EQ(dialogs.Boxes.size(), 1u);
+    EXPECT_EQ(dialogs.Boxes.at(0).Text, "File has not been saved, save it now?");
+
+    Table().TableModified = false;
+    QMenu *unitMenu = Main().findChild<QMenu *>(QStringLiteral("UnitMenu"));
+    ASSERT_EQ(unitMenu->actions().size(), 2);
+    unitMenu->actions().at(0)->trigger(); // every row "kg": row 5 changes back
+    EXPECT_EQ(Table().Cell(3, 5), "kg");
+    EXPECT_TRUE(Table().TableModified);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "ScriptedDialogs.h"
 
+#include <QPrinter>
 #include <QStringList>
 
 namespace {
@@ -55,14 +56,41 @@ std::optional<QString> TScriptedDialogs::SaveFile(QWidget * /*parent*/, const TF
     return NextFile(options);
 }
 
-bool TScriptedDialogs::Print(QWidget * /*parent*/, QPrinter & /*printer*/)
+bool TScriptedDialogs::Print(QWidget * /*parent*/, QPrinter &printer)
 {
-    return false;
+    ++PrintDialogs;
+    if (PrintAnswers.empty())
+        return false;
+    const std::optional<QString> answer = PrintAnswers.front();
+    PrintAnswers.pop_front();
+    if (!answer)
+        return false;
+    if (!answer->isEmpty()) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(*answer);
+    }
+    return true;
 }
 
-std::optional<QFont> TScriptedDialogs::ChooseFont(QWidget * /*parent*/, const QFont & /*initial*/)
+bool TScriptedDialogs::PrintPreview(QWidget * /*parent*/, QPrinter & /*printer*/,
+                                    const std::function<bool(QPagedPaintDevice &)> & /*paint*/)
 {
-    return std::nullopt;
+    ++Previews;
+    if (PreviewAnswers.empty())
+        return true;
+    const bool answer = PreviewAnswers.front();
+    PreviewAnswers.pop_front();
+    return answer;
+}
+
+std::optional<QFont> TScriptedDialogs::ChooseFont(QWidget * /*parent*/, const QFont &initial)
+{
+    FontDialogs.push_back(initial);
+    if (FontAnswers.empty())
+        return std::nullopt;
+    const std::optional<QFont> answer = FontAnswers.front();
+    FontAnswers.pop_front();
+    return answer;
 }
 
 QStringList TScriptedDialogs::BoxTexts() const

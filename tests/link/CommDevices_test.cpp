@@ -2,6 +2,7 @@
 #include "link/CommDevices.h"
 
 #include <QFile>
+#include <stdexcept>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -41,6 +42,39 @@ TEST(CommDevicesTest, ResolvesOverridesThenPathsThenSettingsThenDefaults)
     CommDevices::SetConfigDir(QString());
     EXPECT_EQ(CommDevices::ResolveDevicePath(QStringLiteral("COM5")), QStringLiteral("/dev/ttyS4"));
     EXPECT_EQ(CommDevices::ResolveDevicePath(QStringLiteral("COM3")), QStringLiteral("/dev/ttyS2"));
+}
+
+TEST(CommDevicesTest, MapDeviceTakesAFreePortAndReusesAMappedOne)
+{
+    QTemporaryDir dir;
+    QFile config(dir.filePath(QStringLiteral("SLX.CFG")));
+    ASSERT_TRUE(config.open(QIODevice::WriteOnly));
+    config.write("[COMM]\r\nPort=1\r\n[Devices]\r\nCOM2=/dev/ttyACM0\r\n");
+    config.close();
+    const QString adapter = dir.filePath(QStringLiteral("ttyUSB0"));
+    QFile(adapter).open(QIODevice::WriteOnly);
+    const QString byId = dir.filePath(QStringLiteral("usb-FTDI-if00"));
+    ASSERT_TRUE(QFile::link(adapter, byId));
+    CommDevices::SetConfigDir(dir.path() + QLatin1Char('/'));
+    CommDevices::ClearOverrides();
+
+    // COM1 stays the working built-in port ttyS0; COM2 is taken: COM3 it is.
+    EXPECT_EQ(CommDevices::MapDevice(byId, {QStringLiteral("/dev/ttyS0")}), 3);
+    EXPECT_EQ(CommDevices::ResolveDevicePath(QStringLiteral("COM3")), byId);
+    // The same device by either name keeps its port.
+    EXPECT_EQ(CommDevices::MappedPort(adapter), 3);
+    EXPECT_EQ(CommDevices::MapDevice(adapter, {}), 3);
+    // Without built-in ports the first free one is taken.
+    EXPECT_EQ(CommDevices::MapDevice(QStringLiteral("/dev/ttyUSB7"), {}), 1);
+    QFile written(dir.filePath(QStringLiteral("SLX.CFG")));
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll(), "[COMM]\r\nPort=1\r\n[Devices]\r\nCOM2=/dev/ttyACM0\r\nCOM3=" +
+                                     byId.toUtf8() + "\r\nCOM1=/dev/ttyUSB7\r\n");
+
+    for (int n = 4; n <= 9; ++n)
+        CommDevices::MapDevice(QStringLiteral("/dev/ttyUSB%1").arg(n + 10), {});
+    EXPECT_THROW(CommDevices::MapDevice(QStringLiteral("/dev/ttyUSB99"), {}), std::runtime_error);
+    CommDevices::SetConfigDir(QString());
 }
 
 } // namespace

@@ -112,15 +112,17 @@ TEST_F(CommTest, OpenFailuresRaiseTheirMessagesAndHoldNothing)
     holder.SetCommName(peer.DevicePath());
     holder.OpenComm();
 
+    const QString opening = QStringLiteral("Error opening serial port\n");
     const struct {
         QString name;
-        const char *message;
+        QString message;
     } cases[] = {
-        {dir.filePath(QStringLiteral("absent")), "Error opening serial port"},
-        {QStringLiteral("NOPORT"), "Error opening serial port"},
-        {peer.DevicePath(), "Error opening serial port"}, // held by holder, also against root
-        {regularFile, "File handle is not a comm handle "},
-        {QStringLiteral("/dev/null"), "Cannot setup comm buffer"},
+        {dir.filePath(QStringLiteral("absent")), opening + dir.filePath(QStringLiteral("absent: not present"))},
+        {QStringLiteral("NOPORT"), opening + QStringLiteral("NOPORT: no such port")},
+        // held by holder, also against root
+        {peer.DevicePath(), opening + peer.DevicePath() + QStringLiteral(": busy (another program holds it)")},
+        {regularFile, QStringLiteral("File handle is not a comm handle ")},
+        {QStringLiteral("/dev/null"), QStringLiteral("Cannot setup comm buffer")},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name.toStdString());
@@ -129,7 +131,7 @@ TEST_F(CommTest, OpenFailuresRaiseTheirMessagesAndHoldNothing)
             comm.OpenComm();
             ADD_FAILURE() << "opened";
         } catch (const ECommsError &error) {
-            EXPECT_STREQ(error.what(), c.message);
+            EXPECT_EQ(error.Text().toStdString(), c.message.toStdString());
         }
         EXPECT_FALSE(comm.IsOpen());
     }

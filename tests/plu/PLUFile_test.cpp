@@ -54,7 +54,8 @@ TEST_F(PLUFileTest, FreshTableBytesAndRoundTrip)
     TPLUTable other;
     ReadPLUFile(Path("a.SLX"), other);
     EXPECT_EQ(other.CurrentFileName, QDir(dir.path()).absoluteFilePath("a.SLX"));
-    EXPECT_EQ(other.Cell(2, 1), QString(13, ' ')); // loaded names keep their padding
+    // The padding is no part of a name: a loaded empty name is empty and takes typed keys.
+    EXPECT_EQ(other.Cell(2, 1), QString());
     WritePLUFile(Path("b.SLX"), other);
     EXPECT_EQ(ReadAll(Path("b.SLX")), fresh);
 }
@@ -82,7 +83,19 @@ TEST_F(PLUFileTest, ChineseNamesAreGbk)
     EXPECT_TRUE(ReadAll(Path("a.SLX")).startsWith("    0.00\t\xC6\xBB\xB9\xFB           \tkg\r\n"));
     TPLUTable other;
     ReadPLUFile(Path("a.SLX"), other);
-    EXPECT_EQ(other.Cell(2, 1), QString::fromUtf8("苹果") + QString(11, ' '));
+    EXPECT_EQ(other.Cell(2, 1), QString::fromUtf8("苹果"));
+}
+
+TEST_F(PLUFileTest, ByteOrderMarkMeansUtf8)
+{
+    // As another Linux program writes it: UTF-8 with a byte-order mark, names padded or not.
+    WriteAll(Path("u.SLX"), "\xEF\xBB\xBF    1.50\t\xE8\x8B\xB9\xE6\x9E\x9C Tea    \tkg\r\n"
+                            "2\t\xC3\x84pfel\tPzs\r\n");
+    ReadPLUFile(Path("u.SLX"), table);
+    EXPECT_EQ(table.Cell(1, 1), "1.50");
+    EXPECT_EQ(table.Cell(2, 1), QString::fromUtf8("苹果 Tea"));
+    EXPECT_EQ(table.Cell(2, 2), QString::fromUtf8("Äpfel"));
+    EXPECT_EQ(table.Cell(3, 2), "Pzs");
 }
 
 TEST_F(PLUFileTest, ReadingRules)

@@ -17,14 +17,14 @@ protected:
     {
         for (QChar key : text) {
             QString cell = table.Cell(col, row);
-            if (rules.StringGrid1KeyPress(col, key, cell, false))
+            if (rules.StringGrid1KeyPress(col, key, cell, 0) == TKeyVerdict::Typed)
                 rules.StringGrid1SetEditText(col, row, cell + key);
         }
     }
     void Backspace(int col, int row)
     {
         QString cell = table.Cell(col, row);
-        ASSERT_TRUE(rules.StringGrid1KeyPress(col, QChar(8), cell, false));
+        ASSERT_EQ(rules.StringGrid1KeyPress(col, QChar(8), cell, 0), TKeyVerdict::Typed);
         rules.StringGrid1SetEditText(col, row, cell.left(cell.size() - 1));
     }
 
@@ -74,16 +74,56 @@ TEST_F(PLUGridRulesTest, PriceKeyFilterUsesLocaleSeparator)
 
 TEST_F(PLUGridRulesTest, KeyPressByColumn)
 {
-    EXPECT_TRUE(rules.StringGrid1KeyPress(2, 'x', QString(12, 'a'), false));  // 13th character
-    EXPECT_FALSE(rules.StringGrid1KeyPress(2, 'x', QString(13, 'a'), false)); // 14th
-    EXPECT_FALSE(rules.StringGrid1KeyPress(2, 'x', QString(13, 'a'), true));
-    EXPECT_TRUE(rules.StringGrid1KeyPress(2, QChar(8), QString(13, 'a'), false)); // backspace
-    EXPECT_TRUE(rules.StringGrid1KeyPress(3, 'x', QString(40, 'a'), false));
+    const QString full(13, u'a');
+    const QString del(QChar(0x7f)); // the text Qt gives the Delete key
+    const struct {
+        int col;
+        QString key;
+        QString cell;
+        int selected;
+        TKeyVerdict verdict;
+    } cases[] = {
+        {2, "x", QString(12, u'a'), 0, TKeyVerdict::Typed}, // 13th character
+        {2, "x", full, 0, TKeyVerdict::Dropped},            // 14th
+        {2, "x", full, 1, TKeyVerdict::Typed},              // replaces one selected character
+        {2, "x", full, 13, TKeyVerdict::Typed},             // typing over the whole name
+        {2, "xy", QString(12, u'a'), 0, TKeyVerdict::Dropped},
+        {2, QString(QChar(8)), full, 0, TKeyVerdict::Typed}, // backspace
+        {2, del, full, 0, TKeyVerdict::Typed},
+        {1, del, "12345.67", 0, TKeyVerdict::Typed},
+        {1, del, "", 0, TKeyVerdict::Typed},
+        {3, "x", QString(40, u'a'), 0, TKeyVerdict::Typed},
+        {2, QStringLiteral("苹"), "", 0, TKeyVerdict::Typed}, // GBK holds Chinese
+        {2, QStringLiteral("ä"), "", 0, TKeyVerdict::Refused},
+        {2, QStringLiteral("ä"), full, 0, TKeyVerdict::Refused},
+        {3, QStringLiteral("ő"), "", 0, TKeyVerdict::Refused},
+        {2, QString::fromUtf8("\xF0\x9F\x8D\x8E"), "", 0, TKeyVerdict::Refused}, // beyond 16 bits
+        {1, QStringLiteral("ä"), "", 0, TKeyVerdict::Dropped}, // not a price key: no sound
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(rules.StringGrid1KeyPress(c.col, c.key, c.cell, c.selected), c.verdict)
+            << c.col << " '" << c.key.toStdString() << "' " << c.cell.toStdString() << " " << c.selected;
 
-    EXPECT_FALSE(rules.StringGrid1KeyPress(1, 'x', "", false));
+    EXPECT_EQ(rules.StringGrid1KeyPress(1, "x", "", 0), TKeyVerdict::Dropped);
     EXPECT_FALSE(table.PriceEdited); // a refused key is no edit
-    EXPECT_TRUE(rules.StringGrid1KeyPress(1, '1', "", false));
+    EXPECT_EQ(rules.StringGrid1KeyPress(1, "1", "", 0), TKeyVerdict::Typed);
     EXPECT_TRUE(table.PriceEdited);
+}
+
+TEST_F(PLUGridRulesTest, UnitChangesMarkTheTableModified)
+{
+    rules.UnitChooserChange(4, 0); // already "kg": nothing changed
+    EXPECT_FALSE(table.TableModified);
+    rules.UnitChooserChange(4, 1);
+    EXPECT_TRUE(table.TableModified);
+    EXPECT_EQ(table.Cell(3, 4), "Pzs");
+
+    table.TableModified = false;
+    rules.UnitMenuClick(0);
+    EXPECT_TRUE(table.TableModified); // row 4 went back to "kg"
+    table.TableModified = false;
+    rules.UnitMenuClick(0);
+    EXPECT_FALSE(table.TableModified);
 }
 
 TEST_F(PLUGridRulesTest, EditBeginMarksTableModified)

@@ -342,4 +342,28 @@ INSTANTIATE_TEST_SUITE_P(
                           2,
                           "/dev/no-such-kv8-port: "}));
 
+TEST_F(Kv8CliTest, PortsListsEachComPortWithItsDeviceAndWhetherItOpens)
+{
+    // COM3 on the simulator's terminal, held open by it (the port it serves is free to open);
+    // COM4 on a device that is not there.
+    WriteFile(QStringLiteral("SLX.CFG"), "[Devices]\r\nCOM3=" + port.toUtf8() + "\r\nCOM4=" +
+                                             Path(QStringLiteral("ttyUSB9")).toUtf8() + "\r\n");
+    const CliRun run = Cli({"--dir", dir.path(), "ports"});
+    ASSERT_EQ(run.exitCode, 0) << run.errLines.join(u'\n').toStdString();
+    const QStringList lines = run.out.split(u'\n');
+    ASSERT_GE(lines.size(), 11) << run.out.toStdString();
+    for (int n = 1; n <= 9; ++n)
+        EXPECT_TRUE(lines.at(n - 1).startsWith(QStringLiteral("COM%1  ").arg(n))) << lines.at(n - 1).toStdString();
+    EXPECT_TRUE(lines.at(0).startsWith("COM1  /dev/ttyS0")) << lines.at(0).toStdString();
+    EXPECT_EQ(lines.at(2), "COM3  " + port + "  can be opened");
+    EXPECT_EQ(lines.at(3), "COM4  " + Path(QStringLiteral("ttyUSB9")) + "  not present");
+    EXPECT_TRUE(run.out.contains("\nSerial devices present:\n")) << run.out.toStdString();
+}
+
+TEST_F(Kv8CliTest, PortsInAFolderThatIsNotThere)
+{
+    const CliRun run = Cli({"--dir", Path(QStringLiteral("absent")), "ports"});
+    EXPECT_EQ(run.exitCode, 2);
+}
+
 } // namespace

@@ -29,6 +29,7 @@ struct ScaleSimulator::Impl {
 
     SimWire::Answer Answer(const QByteArray &frame, bool checksumOk);
     void LoadMemoryFile();
+    void HoldSale();
     void SaveMemoryFile();
 };
 
@@ -67,6 +68,17 @@ void ScaleSimulator::Impl::LoadMemoryFile()
     memory = *loaded;
 }
 
+void ScaleSimulator::Impl::HoldSale()
+{
+    using namespace ScaleMemoryMap;
+    std::lock_guard lock(mutex);
+    // Options given for this run win over what a memory file holds.
+    if (!options.SaleBlock.isEmpty())
+        memory.PokeBlock(SaleBlock.Ram, SaleBlock.Eeprom, options.SaleBlock.left(SaleBlock.Length));
+    if (options.WeighingUnit)
+        memory.Poke(WeighingUnit.Ram, WeighingUnit.Eeprom, *options.WeighingUnit);
+}
+
 void ScaleSimulator::Impl::SaveMemoryFile()
 {
     std::lock_guard lock(mutex);
@@ -99,6 +111,7 @@ QString ScaleSimulator::Start()
     if (d->wire)
         return DevicePath();
     d->LoadMemoryFile();
+    d->HoldSale();
     d->counters.Received = 0;
     d->counters.Sent = 0;
     std::uint32_t baud = 0;
@@ -246,6 +259,19 @@ QByteArray ScaleSimulator::ReadingText(int weightGrams, int unitPrice, int total
     text += ' ' + digits(unitPrice, 6, 999999);
     text += ' ' + digits(totalPrice, 6, 999999);
     return text;
+}
+
+QByteArray ScaleSimulator::SaleBlockBytes(std::uint64_t totalPrice, std::uint32_t unitPrice,
+                                          std::uint16_t grams)
+{
+    QByteArray bytes;
+    for (int shift = 32; shift >= 0; shift -= 8)
+        bytes += static_cast<char>((totalPrice >> shift) & 0xFF);
+    for (int shift = 24; shift >= 0; shift -= 8)
+        bytes += static_cast<char>((unitPrice >> shift) & 0xFF);
+    bytes += static_cast<char>(grams >> 8);
+    bytes += static_cast<char>(grams & 0xFF);
+    return bytes;
 }
 
 QByteArray ScaleSimulator::StateText(char state)

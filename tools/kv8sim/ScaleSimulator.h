@@ -8,6 +8,7 @@
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 /// Faults on purpose. Every count k starts at the first frame or reply after SetFaults (or
@@ -28,9 +29,11 @@ struct SimFaults {
 };
 
 struct SimOptions {
-    std::uint8_t Identification = 0x00; ///< 0xAA gives the OLD memory map
-    QString MemoryFile;                 ///< loaded at Start when it exists, saved at Stop
-    QByteArray LiveFrame;               ///< the poll's answer, as SetLiveFrame takes it
+    std::uint8_t Identification = 0x00;       ///< 0xAA gives the OLD memory map
+    QString MemoryFile;                       ///< loaded at Start when it exists, saved at Stop
+    QByteArray LiveFrame;                     ///< the poll's answer, as SetLiveFrame takes it
+    QByteArray SaleBlock;                     ///< when not empty, the sale block held from Start on
+    std::optional<std::uint8_t> WeighingUnit; ///< when set, the weighing unit byte from Start on
     SimFaults Faults;
     std::uint32_t PaceBaud = 9600; ///< real byte time at this speed; 0 answers at once
 };
@@ -87,6 +90,9 @@ public:
     /// The 20 characters of a reading: sign, 5 weight digits in grams, a blank, 6 unit price
     /// digits, a blank, 6 total price digits (prices in hundredths). Values are clamped to fit.
     static QByteArray ReadingText(int weightGrams, int unitPrice, int totalPrice);
+    /// The 11 bytes of a sale block: total price (5 bytes), unit price (4), weight in grams (2),
+    /// each big-endian; prices count the smallest price step. Values are cut to their widths.
+    static QByteArray SaleBlockBytes(std::uint64_t totalPrice, std::uint32_t unitPrice, std::uint16_t grams);
     /// The 20 characters of a state frame: 'I' unstable, 'N' plate lifted, 'S' overflow.
     static QByteArray StateText(char state);
 

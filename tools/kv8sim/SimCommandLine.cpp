@@ -45,6 +45,21 @@ QByteArray LiveText(const QString &value)
     return value.toLatin1();
 }
 
+QByteArray Sale(const QString &value)
+{
+    const QStringList fields = value.split(u',');
+    bool ok = fields.size() == 3;
+    const std::uint64_t total = ok ? fields[0].toULongLong(&ok) : 0;
+    const std::uint32_t unit = ok ? fields[1].toUInt(&ok) : 0;
+    const std::uint16_t grams = ok ? fields[2].toUShort(&ok) : 0;
+    if (!ok || total > 0xFFFFFFFFFFULL || fields[0].startsWith(u'+') || fields[1].startsWith(u'+') ||
+        fields[2].startsWith(u'+'))
+        Bad(QStringLiteral(
+                "--sale needs TOTAL,UNIT,GRAMS: whole numbers that fit 5, 4 and 2 bytes, not \"%1\"")
+                .arg(value));
+    return ScaleSimulator::SaleBlockBytes(total, unit, grams);
+}
+
 std::uint32_t Baud(const QString &value)
 {
     if (value != QLatin1String("2400") && value != QLatin1String("9600") && value != QLatin1String("0"))
@@ -71,7 +86,7 @@ bool TakesValue(const QString &option)
 {
     static const QStringList withValue = {"--id",      "--memory",     "--live",      "--reject", "--drop",
                                           "--corrupt", "--noise",      "--baud",      "--late",   "--late-ms",
-                                          "--stray",   "--stray-byte", "--misaddress"};
+                                          "--stray",   "--stray-byte", "--misaddress", "--sale",  "--unit"};
     return withValue.contains(option);
 }
 
@@ -94,6 +109,10 @@ void Apply(SimOptions &options, const QString &option, const QString &value)
         faults.NoiseEvery = Count(option, value);
     else if (option == QLatin1String("--baud"))
         options.PaceBaud = Baud(value);
+    else if (option == QLatin1String("--sale"))
+        options.SaleBlock = Sale(value);
+    else if (option == QLatin1String("--unit"))
+        options.WeighingUnit = HexByte(option, value);
     else
         ApplyLineFault(faults, option, value);
 }
@@ -147,6 +166,13 @@ Options:
                    e.g. " 01250 001240 001550" (sign, weight in grams, unit
                    price and total price in hundredths) or 20 x I, N or S for
                    unstable, plate lifted or overflow.
+  --sale TOTAL,UNIT,GRAMS
+                   hold this sale block (RAM F4, EEPROM 0000): total price and
+                   unit price counted in the smallest price step, weight in
+                   grams, e.g. 12345,1234,1000 (123.45, 12.34, 1.000 kg with
+                   two decimals). Wins over the memory file.
+  --unit HEX       weighing unit byte (RAM F0, EEPROM 0000): 0 kg, 3 g.
+                   Wins over the memory file.
   --reject K       answer every K-th frame with AA instead of acting on it
   --drop K         leave every K-th reply unsent
   --corrupt K      spoil the checksum of every K-th data reply

@@ -1,0 +1,89 @@
+#include "printing/PLUListLayout.h"
+
+#include "plu/PLUText.h"
+
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+constexpr int PriceWidth = 8;
+constexpr int NameWidth = 13;
+constexpr double CharacterHeightAt96Dpi = 13;
+} // namespace
+
+int DisplayWidth(const QString &text)
+{
+    int width = 0;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        const bool wide = (u >= 0x1100 && u <= 0x115F) || (u >= 0x2E80 && u <= 0xA4CF) ||
+                          (u >= 0xAC00 && u <= 0xD7A3) || (u >= 0xF900 && u <= 0xFAFF) ||
+                          (u >= 0xFE30 && u <= 0xFE4F) || (u >= 0xFF00 && u <= 0xFF60) ||
+                          (u >= 0xFFE0 && u <= 0xFFE6);
+        width += wide ? 2 : 1;
+    }
+    return width;
+}
+
+QStringList PLUListLines(const TPLUTable &table)
+{
+    QStringList lines;
+    const QString gap = QStringLiteral("  ");
+    for (int row = 1; row <= TPLUTable::RowCount; ++row) {
+        const QString name = TrimBlanks(table.Cell(TPLUTable::NameCol, row));
+        const int padding = std::max(0, NameWidth - DisplayWidth(name));
+        lines << PadLeft(table.Cell(TPLUTable::PriceCol, row), PriceWidth) + gap + name +
+                     QString(padding, u' ') + gap + table.Cell(TPLUTable::UnitCol, row);
+    }
+    return lines;
+}
+
+QString FixedPitchFamily()
+{
+    // The system's fixed-pitch font is only a name to the font matcher; what it gives must
+    // really be fixed-pitch, or the list's columns would not line up.
+    const QStringList preferred = {QStringLiteral("Courier New"),
+                                   QFontDatabase::systemFont(QFontDatabase::FixedFont).family(),
+                                   QStringLiteral("DejaVu Sans Mono")};
+    for (const QString &family : preferred)
+        if (QFontDatabase::hasFamily(family) && QFontDatabase::isFixedPitch(family))
+            return family;
+    for (const QString &family : QFontDatabase::families())
+        if (QFontDatabase::isFixedPitch(family))
+            return family;
+    return preferred.at(1);
+}
+
+QFont PLUListFont(int dpiY)
+{
+    QFont font(FixedPitchFamily());
+    font.setStyleHint(QFont::Monospace);
+    font.setFixedPitch(true);
+    font.setBold(true);
+    font.setPixelSize(std::max(1, static_cast<int>(std::lround(CharacterHeightAt96Dpi * dpiY / 96.0))));
+    return font;
+}
+
+int DrawTextLines(QPainter &painter, QPagedPaintDevice &device, const QStringList &lines)
+{
+    const QFontMetrics metrics(painter.font(), &device);
+    const int lineHeight = std::max(1, metrics.lineSpacing());
+    const int pageHeight = device.height();
+    int pages = 1;
+    int top = 0;
+    for (const QString &line : lines) {
+        // A page always takes at least one line, however small it is.
+        if (top > 0 && top + lineHeight > pageHeight) {
+            device.newPage();
+            ++pages;
+            top = 0;
+        }
+        painter.drawText(0, top + metrics.ascent(), line);
+        top += lineHeight;
+    }
+    return pages;
+}

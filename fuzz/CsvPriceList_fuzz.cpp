@@ -1,13 +1,13 @@
-// libFuzzer target for CSV price lists: any bytes are parsed; a list with problems is an ordinary
-// outcome. A list that is accepted must survive applying it to a table, exporting the table and
-// importing the export again with the same rows.
+// CSV price lists: any bytes are parsed; a list with problems is an ordinary outcome. A list
+// that is accepted must survive applying it to a table, exporting the table and importing the
+// export again with the same rows.
 
+#include "FuzzSupport.h"
 #include "plu/CsvPriceList.h"
 #include "plu/PriceOptions.h"
 
-#include <QByteArray>
+#include <QLocale>
 #include <cstdint>
-#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -22,29 +22,29 @@ void CheckRoundTrip(const std::vector<TCsvPriceRow> &rows)
     TPLUTable table;
     ApplyCsvPriceList(rows, table);
     const std::vector<TCsvPriceRow> back = ParseCsvPriceList(CsvPriceListText(table));
-    if (back.size() != static_cast<size_t>(TPLUTable::RowCount))
-        std::abort();
+    FUZZ_CHECK(back.size() == static_cast<size_t>(TPLUTable::RowCount));
     for (const TCsvPriceRow &row : rows)
-        if (!SameRow(row, back[static_cast<size_t>(row.PLU - 1)]))
-            std::abort();
+        FUZZ_CHECK(SameRow(row, back[static_cast<size_t>(row.PLU - 1)]));
 }
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, size_t size)
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
-    // The built-in price mode (2 decimals, largest price 99999.99); no config.ini is read.
-    static const bool ready = [] {
-        Prices().UpdatePriceFormat();
-        return true;
-    }();
-    (void)ready;
+    // The built-in price mode (2 decimals, largest price 99999.99), from a folder without config.ini.
+    QLocale::setDefault(QLocale::c());
+    Prices().Init(FuzzSupport::ScratchDir());
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
     std::vector<TCsvPriceRow> rows;
     try {
         rows =
             ParseCsvPriceList(QByteArray(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size)));
     } catch (const ECsvPriceListError &) {
-        return 0;
+        return 0; // refused with its problems: fine
     }
     CheckRoundTrip(rows);
     return 0;

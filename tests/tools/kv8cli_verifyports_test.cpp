@@ -39,7 +39,7 @@ TEST(Kv8CliVerifyPortsTest, EveryScaleIsComparedAndTheDifferingOneNamed)
     EXPECT_EQ(run.OutLines.at(run.OutLines.size() - 2).split(' ', Qt::SkipEmptyParts),
               QStringList({first, "ok", "Verify", "PLU", "OK!"}));
     EXPECT_EQ(run.OutLines.last().split(' ', Qt::SkipEmptyParts),
-              QStringList({second, "error", "1", "difference", "from", "the", "file"}));
+              (QStringList{second, "error", "PLU", "1:", "1.50", "kg", "in", "the", "file,", "0.01", "kg", "in", "the", "scale"}));
 }
 
 } // namespace

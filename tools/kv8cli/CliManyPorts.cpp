@@ -72,13 +72,13 @@ void PrepareChild(TPortRun &run, const QString &program, const QStringList &argu
     });
 }
 
+// The child's own word on its run: why it did not run, else its last result line (standard
+// output), else its last message (standard error: an error text, or an OK that goes there).
 QString SummaryMessage(const TPortRun &run)
 {
-    // A command whose standard output carries data (or nothing) says its result last on stderr.
-    const bool resultOnOut = run.Exit == CliExitDone && !run.LastLine[StdOut].isEmpty();
-    QString message = !run.Failure.isEmpty() ? run.Failure
-                      : resultOnOut          ? run.LastLine[StdOut]
-                                             : run.LastLine[StdErr];
+    QString message = !run.Failure.isEmpty()            ? run.Failure
+                      : !run.LastLine[StdOut].isEmpty() ? run.LastLine[StdOut]
+                                                        : run.LastLine[StdErr];
     if (message.startsWith(OwnPrefix))
         message.remove(0, OwnPrefix.size());
     if (message.isEmpty())

@@ -23,13 +23,8 @@ TCliExit VerifyPLUCommand(const TCliOptions &options, std::FILE *out, std::FILE 
         return session.ExchangeExit(false);
     for (const TPLUDifference &difference : differences)
         CliPrint(out, DifferenceText(difference, QStringLiteral("the file")));
-    // The last line on standard error is the result a run on several ports sums up.
     if (differences.empty())
         CliPrint(err, MsgText(Msg::VerifyPLUOK));
-    else
-        CliPrint(err, differences.size() == 1
-                          ? QStringLiteral("1 difference from the file")
-                          : QStringLiteral("%1 differences from the file").arg(differences.size()));
     return differences.empty() ? CliExitDone : CliExitExchangeFailed;
 }
 
@@ -41,8 +36,8 @@ const TCliCommandRegistration verify{{
     .Flags = {},
     .ValueOptions = {},
     .Help = QStringLiteral("compare the scale's PLUs and price decimal code with a PLU file;\n"
-                           "one line per difference on stdout, exit 1 when any; with several\n"
-                           "--port, every scale at once"),
+                           "one line per difference on stdout, exit 1 when any; with\n"
+                           "several --port, every scale at once"),
     .Order = 30,
     .ManyPorts = true,
     .Run = VerifyPLUCommand,

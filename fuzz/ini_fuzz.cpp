@@ -7,6 +7,7 @@
 #include "FuzzSupport.h"
 #include "platform/IniFile.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -14,9 +15,9 @@ namespace {
 QString Pick(const QByteArray &bytes, const char *alphabet)
 {
     const auto size = static_cast<unsigned char>(std::strlen(alphabet));
-    QString text;
-    for (char c : bytes)
-        text += QLatin1Char(alphabet[static_cast<unsigned char>(c) % size]);
+    QString text(bytes.size(), u' ');
+    std::transform(bytes.begin(), bytes.end(), text.begin(),
+                   [&](char c) { return QLatin1Char(alphabet[static_cast<unsigned char>(c) % size]); });
     return text;
 }
 

@@ -101,8 +101,9 @@ QString TMainForm::SlxCfgPath() const
 void TMainForm::SetPortState(bool closed)
 {
     SetCommandEnabled(ToolbarButton972, closed);
-    for (QAction *command : {ToolbarButton973, UploadBtn, DownloadBtn, DownloadItem, SaleReportItem,
-                             GetAllValueItem, HeadMessageItem, UploadItem, VerifyItem})
+    for (QAction *command :
+         {ToolbarButton973, UploadBtn, DownloadBtn, DownloadItem, SaleReportItem, GetAllValueItem,
+          HeadMessageItem, UploadItem, VerifyItem, BackupItem, RestoreItem})
         SetCommandEnabled(command, !closed);
 }
 

@@ -81,6 +81,8 @@ public:
     void DownloadItemClick();
     void UploadItemClick();
     void VerifyItemClick();
+    void BackupItemClick();
+    void RestoreItemClick();
     void HeadMessageItemClick();
     void KV8Param1Click();
     void SaleReportItemClick();
@@ -175,6 +177,7 @@ private:
     QAction *PrintItem = nullptr, *PrintKeySheetItem = nullptr, *ExitItem = nullptr;
     QAction *DownloadItem = nullptr, *UploadItem = nullptr, *HeadMessageItem = nullptr;
     QAction *VerifyItem = nullptr;
+    QAction *NBackup = nullptr, *BackupItem = nullptr, *RestoreItem = nullptr;
     QAction *KV8Param1 = nullptr, *SaleReportItem = nullptr, *GetAllValueItem = nullptr;
     QAction *ChineseItem = nullptr, *EnglishItem = nullptr, *SpanishItem = nullptr;
     QAction *ContentsItem = nullptr, *AboutItem = nullptr;

@@ -58,8 +58,10 @@ void TMainForm::CreateActions()
     SaveItem->setShortcut(Qt::CTRL | Qt::Key_S);
     SaveasItem = NewAction("SaveasItem", QStringLiteral("Save &as..."), &TMainForm::SaveasItemClick);
     NCsv = NewSeparator("NCsv");
-    ImportCsvItem = NewAction("ImportCsvItem", QStringLiteral("Import CSV..."), &TMainForm::ImportCsvItemClick);
-    ExportCsvItem = NewAction("ExportCsvItem", QStringLiteral("Export CSV..."), &TMainForm::ExportCsvItemClick);
+    ImportCsvItem =
+        NewAction("ImportCsvItem", QStringLiteral("Import CSV..."), &TMainForm::ImportCsvItemClick);
+    ExportCsvItem =
+        NewAction("ExportCsvItem", QStringLiteral("Export CSV..."), &TMainForm::ExportCsvItemClick);
     N1 = NewSeparator("N1");
     PrintItem = NewAction("PrintItem", QStringLiteral("Print..."), &TMainForm::PrintItemClick);
     PrintKeySheetItem = NewAction("PrintKeySheetItem", QStringLiteral("&Print key sheet"),
@@ -72,6 +74,9 @@ void TMainForm::CreateActions()
     UploadItem = NewAction("UploadItem", QStringLiteral("&Upload PLU"), &TMainForm::UploadItemClick);
     UploadItem->setShortcut(Qt::Key_F8);
     VerifyItem = NewAction("VerifyItem", QStringLiteral("Verify PLU"), &TMainForm::VerifyItemClick);
+    NBackup = NewSeparator("NBackup");
+    BackupItem = NewAction("BackupItem", QStringLiteral("Backup scale..."), &TMainForm::BackupItemClick);
+    RestoreItem = NewAction("RestoreItem", QStringLiteral("Restore scale..."), &TMainForm::RestoreItemClick);
     N3 = NewSeparator("N3");
     HeadMessageItem =
         NewAction("HeadMessageItem", QStringLiteral("HeadMessage"), &TMainForm::HeadMessageItemClick);
@@ -112,8 +117,8 @@ void TMainForm::CreateMenus()
     fileMenu->addActions({NewItem, OpenItem, SaveItem, SaveasItem, NCsv, ImportCsvItem, ExportCsvItem, N1,
                           PrintItem, PrintKeySheetItem, N2, ExitItem});
     QMenu *commMenu = NewMenu("Communication1", QStringLiteral("&Communication"));
-    commMenu->addActions(
-        {DownloadItem, UploadItem, VerifyItem, N3, HeadMessageItem, N4, KV8Param1, N5, SaleReportItem, GetAllValueItem});
+    commMenu->addActions({DownloadItem, UploadItem, VerifyItem, NBackup, BackupItem, RestoreItem, N3,
+                          HeadMessageItem, N4, KV8Param1, N5, SaleReportItem, GetAllValueItem});
     LanguageMenu = NewMenu("Language1", QStringLiteral("Language"));
     LanguageMenu->addActions({ChineseItem, EnglishItem, SpanishItem});
     LanguageMenu->menuAction()->setVisible(false);

@@ -41,6 +41,14 @@ constexpr Entry Entries[] = {
     {Msg::VerifyPLUOK, "", "Verify PLU OK!"},
     {Msg::ReadBackDiffers, "", "Download PLU...Error! %1 differs in the scale after writing it again"},
     {Msg::SetHeadMessage, "", "请设置头信息"},
+    {Msg::BackupScale, "", "Backup scale..."},
+    {Msg::BackupScaleError, "", "Backup scale...Error!"},
+    {Msg::BackupScaleOK, "", "Backup scale OK!"},
+    {Msg::RestoreScale, "", "Restore scale..."},
+    {Msg::RestoreScaleError, "", "Restore scale...Error!"},
+    {Msg::RestoreScaleOK, "", "Restore scale OK!"},
+    {Msg::VerifyScale, "", "Verify scale..."},
+    {Msg::RestoreDiffers, "", "Restore scale...Error! %1 differs in the scale after writing it again"},
 };
 static_assert(std::size(Entries) == static_cast<size_t>(Msg::Count));
 

@@ -35,11 +35,19 @@ enum class Msg {
     StableError,
     LiftedError,
     OverError,
-    VerifyPLU,       // no key
-    VerifyPLUError,  // no key
-    VerifyPLUOK,     // no key
-    ReadBackDiffers, // no key; %1 names the location
-    SetHeadMessage, // no key
+    VerifyPLU,         // no key
+    VerifyPLUError,    // no key
+    VerifyPLUOK,       // no key
+    ReadBackDiffers,   // no key; %1 names the location
+    SetHeadMessage,    // no key
+    BackupScale,       // no key
+    BackupScaleError,  // no key
+    BackupScaleOK,     // no key
+    RestoreScale,      // no key
+    RestoreScaleError, // no key
+    RestoreScaleOK,    // no key
+    VerifyScale,       // no key
+    RestoreDiffers,    // no key; %1 names the item
     Count
 };
 

@@ -39,19 +39,28 @@ bool Write(TTransferSteps &steps, bool print, const QString &text, bool showPack
 
 bool Read(TTransferSteps &steps, bool &print, QString &text, bool showPackages)
 {
-    IProgressSink &progress = steps.Progress();
     if (!steps.Read(HeadMessageFlag, Msg::UploadParameterError))
         return false;
     print = steps.Link().DataBuffer[0] == HeadMessagePrint;
     if (!print)
         return true;
+    QByteArray bytes;
+    if (!ReadTextBytes(steps, bytes, showPackages))
+        return false;
+    text = GbkText::Decode(bytes);
+    return true;
+}
+
+bool ReadTextBytes(TTransferSteps &steps, QByteArray &bytes, bool showPackages, Msg errorText)
+{
+    IProgressSink &progress = steps.Progress();
     if (showPackages)
         progress.SetTotalPackages(HeadMessageLength);
-    QByteArray bytes;
+    bytes.clear();
     for (int k = 1; k <= HeadMessageLength; ++k) {
         if (showPackages)
             progress.SetCurrentPackage(k);
-        if (!steps.Read(HeadMessageChar(k), Msg::UploadParameterError))
+        if (!steps.Read(HeadMessageChar(k), errorText))
             return false;
         const std::uint8_t byte = steps.Link().DataBuffer[0];
         if (byte == 0) {
@@ -61,7 +70,6 @@ bool Read(TTransferSteps &steps, bool &print, QString &text, bool showPackages)
         }
         bytes.append(static_cast<char>(byte));
     }
-    text = GbkText::Decode(bytes);
     return true;
 }
 

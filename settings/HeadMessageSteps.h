@@ -19,4 +19,9 @@ bool Write(TTransferSteps &steps, bool print, const QString &text, bool showPack
 /// "Upload Parameter...Error!" on failure.
 bool Read(TTransferSteps &steps, bool &print, QString &text, bool showPackages);
 
+/// Reads the text's bytes, whatever the flag says, until a 0 (not kept) or 30 bytes.
+/// "Upload Parameter...Error!" on failure, or errorText when given.
+bool ReadTextBytes(TTransferSteps &steps, QByteArray &bytes, bool showPackages,
+                   Msg errorText = Msg::UploadParameterError);
+
 } // namespace HeadMessageSteps

@@ -26,14 +26,18 @@ set(CPACK_PACKAGE_NAME kv8manager)
 set(CPACK_PACKAGE_VENDOR "KV8 Manager")
 set(CPACK_PACKAGE_CONTACT "KV8 Manager maintainers <kv8manager@localhost>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Manager for the KV8 price-computing retail scale")
-set(CPACK_PACKAGE_DESCRIPTION
+# One string: separate quoted pieces would become a CMake list, joined with ";" in the control file.
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
     "Keeps the 70 PLU prices of a KV8 retail scale in a grid and in files, and sends them to the "
     "scale or reads them back over a serial line. With the command-line tool kv8cli and the scale "
     "simulator kv8sim.")
+# The build keeps debug information; the package does not need it.
+set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The fonts the windows use on any desktop.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-dejavu-core, qt6-translations-l10n")
+# The fonts the windows use on any desktop (a Chinese one for the editor's captions and key
+# sheets) and Qt's own translations.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-dejavu-core, fonts-wqy-microhei, qt6-translations-l10n")
 include(CPack)

@@ -54,6 +54,9 @@ TEST_F(CliPrintTest, PrintListAndKeySheetWritePdfs)
     EXPECT_EQ(sheet.ExitCode, 0) << sheet.ErrLines.join(u'\n').toStdString();
     EXPECT_TRUE(IsPdf(Path("list.pdf")));
     EXPECT_TRUE(IsPdf(Path("keys.pdf")));
+    // Scripts read kv8cli's messages on standard error: a success leaves it empty.
+    EXPECT_EQ(list.ErrLines.join(u'\n').toStdString(), "");
+    EXPECT_EQ(sheet.ErrLines.join(u'\n').toStdString(), "");
 }
 
 TEST_F(CliPrintTest, KeySheetFrameSitsThirtyMillimetresFromTheLeft)

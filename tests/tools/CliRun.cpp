@@ -8,6 +8,10 @@ TCliResult RunKv8Cli(const QStringList &arguments)
     QProcess process;
     process.setProgram(QStringLiteral(KV8_BINARY_DIR "/kv8cli"));
     process.setArguments(arguments);
+    // As under cron or su: no runtime folder, which makes Qt's GUI start-up talk.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    process.setProcessEnvironment(environment);
     process.start();
     TCliResult result;
     if (!process.waitForStarted() || !process.waitForFinished(FinishTimeoutMs)) {

@@ -14,6 +14,18 @@
 
 namespace {
 
+QtMessageHandler qtHandler = nullptr;
+
+// Qt notes a missing XDG_RUNTIME_DIR (as under cron or su) when a GUI application starts. The
+// printing commands need no runtime folder, and standard error is where scripts read kv8cli's
+// own messages, so that note alone is dropped; every other message of Qt still goes out.
+void DropRuntimeDirNote(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR")))
+        return;
+    qtHandler(type, context, message);
+}
+
 // True when an argument names a command that draws pages.
 bool Paints(int argc, char **argv)
 {
@@ -35,6 +47,7 @@ int main(int argc, char **argv)
     std::unique_ptr<QCoreApplication> app;
     if (Paints(argc, argv)) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
+        qtHandler = qInstallMessageHandler(DropRuntimeDirNote);
         app = std::make_unique<QGuiApplication>(argc, argv);
     } else {
         app = std::make_unique<QCoreApplication>(argc, argv);

@@ -1,5 +1,7 @@
 #include "plu/PLUText.h"
 
+#include <algorithm>
+
 QString PadLeft(const QString &text, int width)
 {
     return text.size() < width ? QString(width - text.size(), u' ') + text : text;
@@ -7,7 +9,11 @@ QString PadLeft(const QString &text, int width)
 
 QString PadRight(const QString &text, int width)
 {
-    return text.size() < width ? text + QString(width - text.size(), u' ') : text;
+    // Characters, not UTF-16 units: one beyond the BMP (two units) is one character, and one "?"
+    // in GBK, so counting units would pad it one blank short and a save would not be stable.
+    const auto characters =
+        text.size() - std::count_if(text.cbegin(), text.cend(), [](QChar c) { return c.isLowSurrogate(); });
+    return characters < width ? text + QString(width - characters, u' ') : text;
 }
 
 QString TrimBlanks(const QString &text)

@@ -98,6 +98,22 @@ TEST_F(PLUFileTest, ByteOrderMarkMeansUtf8)
     EXPECT_EQ(table.Cell(3, 2), "Pzs");
 }
 
+TEST_F(PLUFileTest, ACharacterBeyondTheBmpPadsAsOneCharacter)
+{
+    // U+1F600 is two UTF-16 units but one character, written as one "?" (GBK lacks it): a save
+    // of what was read is the same file the next time round.
+    WriteAll(Path("u.SLX"), "\xEF\xBB\xBF"
+                            "1\ta\xF0\x9F\x98\x80"
+                            "b\tkg\r\n");
+    ReadPLUFile(Path("u.SLX"), table);
+    WritePLUFile(Path("first.SLX"), table);
+    EXPECT_TRUE(ReadAll(Path("first.SLX")).startsWith("    1.00\ta?b          \tkg\r\n"));
+    TPLUTable again;
+    ReadPLUFile(Path("first.SLX"), again);
+    WritePLUFile(Path("second.SLX"), again);
+    EXPECT_EQ(ReadAll(Path("second.SLX")), ReadAll(Path("first.SLX")));
+}
+
 TEST_F(PLUFileTest, ReadingRules)
 {
     QByteArray file = "5\r\n"              // no TAB: price 0, all name
@@ -237,7 +253,7 @@ TEST_F(PLUFileTest, PricesTakeAPointOrACommaWhateverTheLocale)
         const char *text;
         bool ok;
         double value;
-    } cases[] = {{" 12.50 ", true, 12.5}, {"12,50", true, 12.5}, {"-1", true, -1}, {"1.234,5", false, 0},
+    } cases[] = {{" 12.50 ", true, 12.5}, {"12,50", true, 12.5}, {"-1", true, -1},  {"1.234,5", false, 0},
                  {"1,234.5", false, 0},   {"", false, 0},        {"nan", false, 0}, {"12 50", false, 0}};
     for (const auto &c : cases) {
         double value = 0;

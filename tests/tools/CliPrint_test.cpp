@@ -1,7 +1,7 @@
 // kv8cli print-list and key-sheet: PDFs from a PLU file without windows, their errors, and the
 // key sheet's frame where it belongs on the rendered page.
 
-#include "CliRun.h"
+#include "CliProcess.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,7 +21,9 @@ protected:
         QByteArray text;
         for (int n = 1; n <= 70; ++n) {
             // PLU files are GBK: C6BB B9FB is "苹果" (apples).
-            const QByteArray name = n == 1 ? QByteArray::fromHex("c6bbb9fb") : n == 36 ? QByteArray("Pears") : QByteArray();
+            const QByteArray name = n == 1    ? QByteArray::fromHex("c6bbb9fb")
+                                    : n == 36 ? QByteArray("Pears")
+                                              : QByteArray();
             text += QByteArray::number(n * 1.5, 'f', 2) + '\t' + name + "\tkg\r\n";
         }
         QFile file(Path("shop.SLX"));
@@ -31,9 +33,9 @@ protected:
 
     QString Path(const char *name) const { return dir.filePath(QString::fromLatin1(name)); }
 
-    TCliResult Cli(const QStringList &command)
+    TCliRun Cli(const QStringList &command)
     {
-        return RunKv8Cli(QStringList{"--dir", dir.path()} + command);
+        return RunCliProcess(QStringList{"--dir", dir.path()} + command);
     }
 
     static bool IsPdf(const QString &path)
@@ -47,8 +49,8 @@ protected:
 
 TEST_F(CliPrintTest, PrintListAndKeySheetWritePdfs)
 {
-    const TCliResult list = Cli({"print-list", Path("shop.SLX"), Path("list.pdf")});
-    const TCliResult sheet = Cli({"key-sheet", "--size", "14", Path("shop.SLX"), Path("keys.pdf")});
+    const TCliRun list = Cli({"print-list", Path("shop.SLX"), Path("list.pdf")});
+    const TCliRun sheet = Cli({"key-sheet", "--size", "14", Path("shop.SLX"), Path("keys.pdf")});
 
     EXPECT_EQ(list.ExitCode, 0) << list.ErrLines.join(u'\n').toStdString();
     EXPECT_EQ(sheet.ExitCode, 0) << sheet.ErrLines.join(u'\n').toStdString();
@@ -85,19 +87,19 @@ TEST_F(CliPrintTest, KeySheetFrameSitsThirtyMillimetresFromTheLeft)
 
 TEST_F(CliPrintTest, Errors)
 {
-    const TCliResult missing = Cli({"print-list", Path("none.SLX"), Path("list.pdf")});
+    const TCliRun missing = Cli({"print-list", Path("none.SLX"), Path("list.pdf")});
     EXPECT_EQ(missing.ExitCode, 2);
     ASSERT_FALSE(missing.ErrLines.isEmpty());
     EXPECT_EQ(missing.ErrLines.last(), "kv8cli: " + Path("none.SLX") + ": File not found");
 
-    const TCliResult unwritable = Cli({"key-sheet", Path("shop.SLX"), Path("no/keys.pdf")});
+    const TCliRun unwritable = Cli({"key-sheet", Path("shop.SLX"), Path("no/keys.pdf")});
     EXPECT_EQ(unwritable.ExitCode, 2);
     ASSERT_FALSE(unwritable.ErrLines.isEmpty());
     EXPECT_EQ(unwritable.ErrLines.last(), "kv8cli: " + Path("no/keys.pdf") + ": File not found");
 
-    const TCliResult font = Cli({"key-sheet", "--font", "No Such Font 123", Path("shop.SLX"), Path("k.pdf")});
+    const TCliRun font = Cli({"key-sheet", "--font", "No Such Font 123", Path("shop.SLX"), Path("k.pdf")});
     EXPECT_EQ(font.ExitCode, 2);
-    const TCliResult size = Cli({"key-sheet", "--size", "0", Path("shop.SLX"), Path("k.pdf")});
+    const TCliRun size = Cli({"key-sheet", "--size", "0", Path("shop.SLX"), Path("k.pdf")});
     EXPECT_EQ(size.ExitCode, 2);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"shop.SLX"}); // nothing half-written
 }

@@ -5,16 +5,17 @@
 #include <QString>
 #include <QStringList>
 
-struct TCliProcessRun {
-    int ExitCode = -1; ///< -1: did not end normally within the time limit
-    QStringList OutLines;
-    QStringList ErrLines;
+struct TCliRun {
+    int ExitCode = -1; ///< -1: crashed, or did not end within the time limit
+    QString Out;
+    QStringList OutLines; ///< Out's lines that are not empty
+    QStringList ErrLines; ///< standard error's lines that are not empty
 };
 
-/// Starts kv8cli with arguments; false (with a test failure) when it cannot start.
+/// Starts kv8cli with arguments (and without XDG_RUNTIME_DIR, as under cron or su); false (with a
+/// test failure) when it cannot start.
 bool StartCliProcess(QProcess &process, const QStringList &arguments);
-/// Waits (generously) for the end of a started kv8cli and collects what it printed, without Qt's
-/// note on a missing XDG_RUNTIME_DIR.
-TCliProcessRun FinishCliProcess(QProcess &process);
+/// Waits (generously) for the end of a started kv8cli and collects what it printed.
+TCliRun FinishCliProcess(QProcess &process);
 /// StartCliProcess, then FinishCliProcess.
-TCliProcessRun RunCliProcess(const QStringList &arguments);
+TCliRun RunCliProcess(const QStringList &arguments);

@@ -1,52 +1,42 @@
 // kv8cli sale-report and poll against an in-process simulator, as a script runs them.
 
-#include "CliRun.h"
+#include "CliSimTest.h"
 #include "link/ScaleMemoryMap.h"
-#include "tools/kv8sim/ScaleSimulator.h"
 
 #include <QDate>
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
 
 namespace Map = ScaleMemoryMap;
 
-class CliReportTest : public ::testing::Test {
+class CliReportTest : public CliSimTest {
 protected:
-    void SetUp() override
+    SimOptions Options() const override
     {
-        ASSERT_TRUE(dir.isValid());
-        SimOptions options;
-        options.PaceBaud = 0;
+        SimOptions options = CliSimTest::Options();
         options.SaleBlock = ScaleSimulator::SaleBlockBytes(12345, 1234, 1000);
-        sim = std::make_unique<ScaleSimulator>(options);
-        port = sim->Start();
+        return options;
     }
 
-    TCliResult Cli(const QStringList &command)
+    TCliRun Cli(const QStringList &command) const
     {
-        return RunKv8Cli(QStringList{"--dir", dir.path(), "--port", port, "--retry-interval", "100"} +
-                         command);
+        return RunCliProcess(On(QStringList{"--retry-interval", "100"} + command));
     }
 
     QString DayFile() const
     {
         return dir.filePath(QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) + ".TXT");
     }
-
-    QTemporaryDir dir;
-    std::unique_ptr<ScaleSimulator> sim;
-    QString port;
 };
 
 TEST_F(CliReportTest, SaleReportPrintsOneLineAndAppendsItToTheDayFile)
 {
-    const TCliResult first = Cli({"sale-report"});
+    const TCliRun first = Cli({"sale-report"});
     sim->Poke(Map::WeighingUnit.Ram, Map::WeighingUnit.Eeprom, 3);
-    const TCliResult second = Cli({"sale-report"});
+    const TCliRun second = Cli({"sale-report"});
 
     ASSERT_EQ(first.ExitCode, 0) << first.ErrLines.join(u'\n').toStdString();
     ASSERT_EQ(second.ExitCode, 0);
@@ -62,7 +52,7 @@ TEST_F(CliReportTest, SaleReportAdoptsTheScalesCodeIntoConfigIni)
 {
     sim->Poke(Map::PriceDecimalByteForSaleReport.Ram, Map::PriceDecimalByteForSaleReport.Eeprom, 0x00);
 
-    const TCliResult run = Cli({"sale-report"});
+    const TCliRun run = Cli({"sale-report"});
 
     ASSERT_EQ(run.ExitCode, 0);
     EXPECT_EQ(run.Out, "1234\t1.000kg\t12345\n");
@@ -75,7 +65,7 @@ TEST_F(CliReportTest, ASilentScaleExitsWithOneAndTheStepsText)
 {
     sim->StopAnsweringAfter(3); // the sale block is never answered
 
-    const TCliResult run = Cli({"sale-report"});
+    const TCliRun run = Cli({"sale-report"});
 
     EXPECT_EQ(run.ExitCode, 1);
     EXPECT_TRUE(run.Out.isEmpty());
@@ -88,7 +78,7 @@ TEST_F(CliReportTest, ADayFileThatCannotBeWrittenIsNamedAfterTheLineIsPrinted)
 {
     ASSERT_TRUE(QDir().mkdir(DayFile()));
 
-    const TCliResult run = Cli({"sale-report"});
+    const TCliRun run = Cli({"sale-report"});
 
     EXPECT_EQ(run.ExitCode, 2);
     EXPECT_EQ(run.Out, "12.34\t1.000kg\t123.45\n");
@@ -99,9 +89,9 @@ TEST_F(CliReportTest, ADayFileThatCannotBeWrittenIsNamedAfterTheLineIsPrinted)
 TEST_F(CliReportTest, PollPrintsTheReadingOrTheState)
 {
     sim->SetLiveFrame(ScaleSimulator::ReadingText(-1250, 1240, 1550));
-    const TCliResult reading = Cli({"poll"});
+    const TCliRun reading = Cli({"poll"});
     sim->SetLiveFrame(ScaleSimulator::StateText('I'));
-    const TCliResult state = Cli({"poll"});
+    const TCliRun state = Cli({"poll"});
 
     EXPECT_EQ(reading.ExitCode, 0);
     EXPECT_EQ(reading.Out, "-1.250kg;12.40;15.50\n");
@@ -114,9 +104,9 @@ TEST_F(CliReportTest, PollErrors)
     SimFaults faults;
     faults.ShortLiveFrame = true;
     sim->SetFaults(faults);
-    const TCliResult shortFrame = Cli({"poll"});
+    const TCliRun shortFrame = Cli({"poll"});
     sim->StopAnsweringAfter(0);
-    const TCliResult silent = Cli({"poll"});
+    const TCliRun silent = Cli({"poll"});
 
     EXPECT_EQ(shortFrame.ExitCode, 1);
     ASSERT_FALSE(shortFrame.ErrLines.isEmpty());

@@ -2,41 +2,28 @@
 // restored into a second scale gives the same backup there; the other identification, a bad
 // file and a scale that keeps something else are refused or fail.
 
-#include "CliProcess.h"
+#include "CliSimTest.h"
 #include "link/ScaleMemoryMap.h"
-#include "tools/kv8sim/ScaleSimulator.h"
 
 #include <QFile>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
 
 namespace Map = ScaleMemoryMap;
 
-class Kv8CliBackupTest : public ::testing::Test {
+class Kv8CliBackupTest : public CliSimTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        SimOptions options;
-        options.PaceBaud = 0;
-        for (auto &sim : sims) {
-            sim = std::make_unique<ScaleSimulator>(options);
-            ports << sim->Start();
-        }
+        CliSimTest::SetUp();
+        AddScale();
     }
 
-    TCliProcessRun Cli(int sim, const QStringList &command) const
+    TCliRun Cli(int scale, const QStringList &command) const
     {
         return RunCliProcess(
-            QStringList{"--dir", dir.path(), "--port", ports[sim], "--retry-interval", "200"} + command);
-    }
-    QString Path(const QString &name) const { return dir.filePath(name); }
-    QByteArray Read(const QString &name) const
-    {
-        QFile file(Path(name));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+            QStringList{"--dir", dir.path(), "--port", ports.at(scale), "--retry-interval", "200"} + command);
     }
     static QByteArray WithoutDate(QByteArray text)
     {
@@ -50,10 +37,6 @@ protected:
             writes += frame.Bytes.startsWith(char(Map::CmdWrite)) ? 1 : 0;
         return writes;
     }
-
-    QTemporaryDir dir;
-    std::unique_ptr<ScaleSimulator> sims[2];
-    QStringList ports;
 };
 
 TEST_F(Kv8CliBackupTest, BackupRestoredIntoASecondScaleGivesTheSameBackup)
@@ -68,18 +51,18 @@ TEST_F(Kv8CliBackupTest, BackupRestoredIntoASecondScaleGivesTheSameBackup)
     first.PokeBlock(Map::HeadMessageRam, Map::HeadMessageEeprom + 1,
                     QByteArray("\xBB\xB6\xD3\xAD Shop\0", 10));
 
-    const TCliProcessRun backup = Cli(0, {"backup", Path("a.ini")});
+    const TCliRun backup = Cli(0, {"backup", Path("a.ini")});
     ASSERT_EQ(backup.ExitCode, 0) << backup.ErrLines.join('\n').toStdString();
     EXPECT_EQ(backup.OutLines, QStringList{"Backup scale OK!"});
-    const TCliProcessRun restore = Cli(1, {"restore", Path("a.ini")});
+    const TCliRun restore = Cli(1, {"restore", Path("a.ini")});
     ASSERT_EQ(restore.ExitCode, 0) << restore.ErrLines.join('\n').toStdString();
     EXPECT_EQ(restore.OutLines, QStringList{"Restore scale OK!"});
     ASSERT_EQ(Cli(1, {"backup", Path("b.ini")}).ExitCode, 0);
 
-    const QByteArray a = Read("a.ini");
+    const QByteArray a = ReadFile("a.ini");
     EXPECT_TRUE(a.contains("\r\nPLU1=12.34 kg\r\n"));
     EXPECT_TRUE(a.contains("\r\nText=\"\xBB\xB6\xD3\xAD Shop\"\r\n")); // GBK, as the other files
-    EXPECT_EQ(WithoutDate(Read("b.ini")), WithoutDate(a));
+    EXPECT_EQ(WithoutDate(ReadFile("b.ini")), WithoutDate(a));
     EXPECT_NE(WithoutDate(a), a);
 }
 
@@ -88,14 +71,14 @@ TEST_F(Kv8CliBackupTest, OtherIdentificationNeedsForce)
     ASSERT_EQ(Cli(0, {"backup", Path("a.ini")}).ExitCode, 0);
     sims[1]->SetIdentification(Map::OldVariantId);
 
-    const TCliProcessRun refused = Cli(1, {"restore", Path("a.ini")});
+    const TCliRun refused = Cli(1, {"restore", Path("a.ini")});
     EXPECT_EQ(refused.ExitCode, 2);
     EXPECT_EQ(refused.ErrLines.value(refused.ErrLines.size() - 1),
               "kv8cli: This backup was taken from a plain scale; the scale on the line is OLD. Nothing was "
               "restored; --force restores it anyway.");
     EXPECT_EQ(Writes(*sims[1]), 0);
 
-    const TCliProcessRun forced = Cli(1, {"restore", "--force", Path("a.ini")});
+    const TCliRun forced = Cli(1, {"restore", "--force", Path("a.ini")});
     EXPECT_EQ(forced.ExitCode, 0) << forced.ErrLines.join('\n').toStdString();
     EXPECT_GT(Writes(*sims[1]), 89);
 }
@@ -103,14 +86,14 @@ TEST_F(Kv8CliBackupTest, OtherIdentificationNeedsForce)
 TEST_F(Kv8CliBackupTest, BadFileIsRefusedBeforeAnyFrame)
 {
     ASSERT_EQ(Cli(0, {"backup", Path("a.ini")}).ExitCode, 0);
-    QByteArray text = Read("a.ini");
+    QByteArray text = ReadFile("a.ini");
     text.replace("PLU5=0.00 kg", "PLU5=0.00 lb").replace("Config2=", "Config2=x");
     QFile file(Path("bad.ini"));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(text);
     file.close();
 
-    const TCliProcessRun run = Cli(1, {"restore", Path("bad.ini")});
+    const TCliRun run = Cli(1, {"restore", Path("bad.ini")});
 
     EXPECT_EQ(run.ExitCode, 2);
     EXPECT_EQ(run.ErrLines.value(0), "kv8cli: " + Path("bad.ini") + ": nothing was restored:");
@@ -131,7 +114,7 @@ TEST_F(Kv8CliBackupTest, RestoreNeverSaysOkWhenTheScaleKeepsSomethingElse)
     sims[1]->SetFaults(faults);
     sims[1]->PokeBlock(Map::MachineNumber.Ram, Map::MachineNumber.Eeprom, QByteArray::fromHex("00000001"));
 
-    const TCliProcessRun run = Cli(1, {"restore", Path("a.ini")});
+    const TCliRun run = Cli(1, {"restore", Path("a.ini")});
 
     EXPECT_EQ(run.ExitCode, 1);
     EXPECT_EQ(run.ErrLines.value(run.ErrLines.size() - 1),

@@ -1,44 +1,18 @@
 // kv8cli with CSV price lists: the extension chooses the format in both directions.
 
-#include "CliProcess.h"
+#include "CliSimTest.h"
 #include "link/ScaleMemoryMap.h"
-#include "tools/kv8sim/ScaleSimulator.h"
 
 #include <QFile>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
 
 namespace Map = ScaleMemoryMap;
 
-class Kv8CliCsvTest : public ::testing::Test {
+class Kv8CliCsvTest : public CliSimTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir.isValid());
-        SimOptions options;
-        options.PaceBaud = 0;
-        sim = std::make_unique<ScaleSimulator>(options);
-        port = sim->Start();
-    }
-
-    QString Path(const QString &name) const { return dir.filePath(name); }
-    QStringList On(const QStringList &command) const
-    {
-        return QStringList{"--dir", dir.path(), "--port", port} + command;
-    }
-    void WriteFile(const QString &name, const QByteArray &bytes) const
-    {
-        QFile file(Path(name));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-    }
     QByteArray PLUBytes(int n) const { return sim->PeekBlock(Map::PLU(n).Ram, Map::PLU(n).Eeprom, 4); }
-
-    QTemporaryDir dir;
-    std::unique_ptr<ScaleSimulator> sim;
-    QString port;
 };
 
 TEST_F(Kv8CliCsvTest, DownloadClearsThePLUsTheListLeavesOutAndUploadWritesAList)
@@ -47,13 +21,13 @@ TEST_F(Kv8CliCsvTest, DownloadClearsThePLUsTheListLeavesOutAndUploadWritesAList)
     WriteFile("prices.csv", "\xEF\xBB\xBF"
                             "Name;PLU;Unit;Price\r\n\"Tea; green\";3;Pzs;3,75\r\n;1;kg;12\r\n");
 
-    const TCliProcessRun download = RunCliProcess(On({"download-plu", Path("prices.csv")}));
+    const TCliRun download = Cli({"download-plu", Path("prices.csv")});
     ASSERT_EQ(download.ExitCode, 0) << download.ErrLines.join('\n').toStdString();
     EXPECT_EQ(PLUBytes(1), QByteArray::fromHex("000004B0"));
     EXPECT_EQ(PLUBytes(3), QByteArray::fromHex("07000177"));
     EXPECT_EQ(PLUBytes(5), QByteArray::fromHex("00000000"));
 
-    const TCliProcessRun upload = RunCliProcess(On({"upload-plu", Path("back.csv")}));
+    const TCliRun upload = Cli({"upload-plu", Path("back.csv")});
     ASSERT_EQ(upload.ExitCode, 0) << upload.ErrLines.join('\n').toStdString();
     QFile back(Path("back.csv"));
     ASSERT_TRUE(back.open(QIODevice::ReadOnly));
@@ -65,7 +39,7 @@ TEST_F(Kv8CliCsvTest, AListWithProblemsIsNotSent)
 {
     WriteFile("prices.csv", "plu,price,name,unit\n1,1,,kg\n1,2,,kg\n80,1,,kg\n");
 
-    const TCliProcessRun run = RunCliProcess(On({"download-plu", Path("prices.csv")}));
+    const TCliRun run = Cli({"download-plu", Path("prices.csv")});
 
     EXPECT_EQ(run.ExitCode, 2);
     EXPECT_EQ(

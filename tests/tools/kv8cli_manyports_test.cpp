@@ -1,11 +1,9 @@
 // kv8cli on several scales in one run: one child process per port, prefixed progress, a summary.
 
-#include "CliProcess.h"
+#include "CliSimTest.h"
 #include "link/ScaleMemoryMap.h"
-#include "tools/kv8sim/ScaleSimulator.h"
 
 #include <QFile>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -19,45 +17,36 @@ namespace Map = ScaleMemoryMap;
 
 const QByteArray Prices = "plu,price,name,unit\n1,12.34,Tea,kg\n2,1,Cup,Pzs\n";
 
-class Kv8CliManyPortsTest : public ::testing::Test {
+class Kv8CliManyPortsTest : public CliSimTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        SimOptions options;
-        options.PaceBaud = 0;
-        for (auto &sim : sims) {
-            sim = std::make_unique<ScaleSimulator>(options);
-            ports << sim->Start();
-        }
-        QFile file(dir.filePath("prices.csv"));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(Prices);
+        CliSimTest::SetUp();
+        AddScale();
+        WriteFile("prices.csv", Prices);
     }
 
     QStringList Download(const QStringList &options) const
     {
-        return QStringList{"--dir", dir.path()} + options +
-               QStringList{"download-plu", dir.filePath("prices.csv")};
+        return QStringList{"--dir", dir.path()} + options + QStringList{"download-plu", Path("prices.csv")};
     }
-    QByteArray PLU1(int sim) const { return sims[sim]->PeekBlock(Map::PLU(1).Ram, Map::PLU(1).Eeprom, 4); }
+    QByteArray PLU1(int scale) const
+    {
+        return sims[static_cast<std::size_t>(scale)]->PeekBlock(Map::PLU(1).Ram, Map::PLU(1).Eeprom, 4);
+    }
     /// The summary line of a port: its words.
-    static QStringList SummaryOf(const TCliProcessRun &run, const QString &port)
+    static QStringList SummaryOf(const TCliRun &run, const QString &port)
     {
         for (const QString &line : run.OutLines)
             if (line.startsWith(port + u' '))
                 return line.split(u' ', Qt::SkipEmptyParts);
         return {};
     }
-
-    QTemporaryDir dir;
-    std::unique_ptr<ScaleSimulator> sims[2];
-    QStringList ports;
 };
 
 TEST_F(Kv8CliManyPortsTest, EveryScaleIsUpdated)
 {
-    const TCliProcessRun run = RunCliProcess(Download({"--port", ports[0], "--port", ports[1]}));
+    const TCliRun run = RunCliProcess(Download({"--port", ports[0], "--port", ports[1]}));
 
     ASSERT_EQ(run.ExitCode, 0) << run.ErrLines.join('\n').toStdString();
     EXPECT_EQ(PLU1(0), QByteArray::fromHex("000004D2"));
@@ -80,7 +69,7 @@ TEST_F(Kv8CliManyPortsTest, ASilentScaleFailsAloneAndIsNamed)
 {
     sims[1]->StopAnsweringAfter(0);
 
-    const TCliProcessRun run =
+    const TCliRun run =
         RunCliProcess(Download({"--retry-interval", "50", "--ports", ports[0] + u',' + ports[1]}));
 
     EXPECT_EQ(run.ExitCode, 1);
@@ -99,7 +88,7 @@ TEST_F(Kv8CliManyPortsTest, VerifyNamesTheScaleThatDiffers)
     ASSERT_EQ(RunCliProcess(both + QStringList{"download-plu", dir.filePath("prices.SLX")}).ExitCode, 0);
     sims[1]->PokeBlock(Map::PLU(1).Ram, Map::PLU(1).Eeprom, QByteArray::fromHex("00000001"));
 
-    const TCliProcessRun run = RunCliProcess(both + QStringList{"verify-plu", dir.filePath("prices.SLX")});
+    const TCliRun run = RunCliProcess(both + QStringList{"verify-plu", dir.filePath("prices.SLX")});
 
     EXPECT_EQ(run.ExitCode, 1);
     EXPECT_EQ(SummaryOf(run, ports[0]), QStringList({ports[0], "ok", "Verify", "PLU", "OK!"}));
@@ -110,8 +99,8 @@ TEST_F(Kv8CliManyPortsTest, VerifyNamesTheScaleThatDiffers)
 
 TEST_F(Kv8CliManyPortsTest, CtrlCCancelsEveryScale)
 {
-    for (auto &sim : sims)
-        sim->StopAnsweringAfter(0);
+    for (auto &scale : sims)
+        scale->StopAnsweringAfter(0);
     QProcess process;
     // With no time limit per reply only the cancel can end the waits.
     ASSERT_TRUE(StartCliProcess(process,
@@ -121,7 +110,7 @@ TEST_F(Kv8CliManyPortsTest, CtrlCCancelsEveryScale)
     ASSERT_FALSE(sims[0]->Frames().empty() || sims[1]->Frames().empty());
     ::kill(static_cast<pid_t>(process.processId()), SIGINT);
 
-    const TCliProcessRun run = FinishCliProcess(process);
+    const TCliRun run = FinishCliProcess(process);
 
     EXPECT_EQ(run.ExitCode, 1);
     EXPECT_EQ(SummaryOf(run, ports[0]), QStringList({ports[0], "error", "Cancelled"}));
@@ -130,11 +119,11 @@ TEST_F(Kv8CliManyPortsTest, CtrlCCancelsEveryScale)
 
 TEST_F(Kv8CliManyPortsTest, RefusedPortLists)
 {
-    const TCliProcessRun twice = RunCliProcess(Download({"--port", ports[0], "--port", ports[0]}));
+    const TCliRun twice = RunCliProcess(Download({"--port", ports[0], "--port", ports[0]}));
     EXPECT_EQ(twice.ExitCode, 2);
     EXPECT_EQ(twice.ErrLines, QStringList{"kv8cli: --port " + ports[0] + " is given twice"});
 
-    const TCliProcessRun upload = RunCliProcess(
+    const TCliRun upload = RunCliProcess(
         {"--dir", dir.path(), "--port", ports[0], "--port", ports[1], "upload-plu", dir.filePath("x.csv")});
     EXPECT_EQ(upload.ExitCode, 2);
     EXPECT_TRUE(upload.ErrLines.value(0).contains("upload-plu takes one port"));

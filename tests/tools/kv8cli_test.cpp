@@ -1,12 +1,10 @@
 // kv8cli as a script runs it: the built program against an in-process simulator.
 
+#include "CliSimTest.h"
 #include "link/ScaleMemoryMap.h"
-#include "tools/kv8sim/ScaleSimulator.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -18,74 +16,7 @@ namespace {
 using namespace std::chrono_literals;
 namespace Map = ScaleMemoryMap;
 
-constexpr int FinishTimeoutMs = 60000;
-
-struct CliRun {
-    int exitCode = -1;
-    QString out;
-    QStringList errLines;
-};
-
-class Kv8CliTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir.isValid());
-        SimOptions options;
-        options.PaceBaud = 0;
-        sim = std::make_unique<ScaleSimulator>(options);
-        port = sim->Start();
-    }
-
-    QString Path(const QString &name) const { return dir.filePath(name); }
-
-    void StartCli(QProcess &process, const QStringList &arguments)
-    {
-        process.setProgram(QStringLiteral(KV8_BINARY_DIR "/kv8cli"));
-        process.setArguments(arguments);
-        process.start();
-        ASSERT_TRUE(process.waitForStarted()) << process.errorString().toStdString();
-    }
-
-    static CliRun Finish(QProcess &process)
-    {
-        CliRun run;
-        if (!process.waitForFinished(FinishTimeoutMs)) {
-            process.kill();
-            process.waitForFinished();
-            return run;
-        }
-        run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-        run.out = QString::fromLocal8Bit(process.readAllStandardOutput());
-        run.errLines =
-            QString::fromLocal8Bit(process.readAllStandardError()).split(u'\n', Qt::SkipEmptyParts);
-        return run;
-    }
-
-    CliRun Cli(const QStringList &arguments)
-    {
-        QProcess process;
-        StartCli(process, arguments);
-        return Finish(process);
-    }
-
-    /// The common options: the scratch folder and the simulator's port.
-    QStringList On(const QStringList &command) const
-    {
-        return QStringList{"--dir", dir.path(), "--port", port} + command;
-    }
-
-    void WriteFile(const QString &name, const QByteArray &bytes) const
-    {
-        QFile file(Path(name));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-    }
-
-    QTemporaryDir dir;
-    std::unique_ptr<ScaleSimulator> sim;
-    QString port;
-};
+using Kv8CliTest = CliSimTest;
 
 /// Price and unit of each line of a PLU file.
 QStringList PricesAndUnits(const QString &path)
@@ -113,15 +44,15 @@ TEST_F(Kv8CliTest, DownloadThenUploadGivesBackThePricesAndUnits)
                     .toLatin1();
     WriteFile("in.SLX", text);
 
-    const CliRun download = Cli(On({"download-plu", Path("in.SLX")}));
-    ASSERT_EQ(download.exitCode, 0) << download.errLines.join('\n').toStdString();
-    EXPECT_EQ(download.out, "Download PLU OK!\n");
+    const TCliRun download = RunCliProcess(On({"download-plu", Path("in.SLX")}));
+    ASSERT_EQ(download.ExitCode, 0) << download.ErrLines.join('\n').toStdString();
+    EXPECT_EQ(download.Out, "Download PLU OK!\n");
     EXPECT_EQ(sim->PeekBlock(Map::PLU(3).Ram, Map::PLU(3).Eeprom, 4), QByteArray::fromHex("07000177"));
     EXPECT_TRUE(QFile::exists(Path("DEBUG.LOG")));
 
-    const CliRun upload = Cli(On({"upload-plu", Path("out.SLX")}));
-    ASSERT_EQ(upload.exitCode, 0) << upload.errLines.join('\n').toStdString();
-    EXPECT_EQ(upload.out, "Upload PLU OK!\n");
+    const TCliRun upload = RunCliProcess(On({"upload-plu", Path("out.SLX")}));
+    ASSERT_EQ(upload.ExitCode, 0) << upload.ErrLines.join('\n').toStdString();
+    EXPECT_EQ(upload.Out, "Upload PLU OK!\n");
     const QStringList sent = PricesAndUnits(Path("in.SLX"));
     ASSERT_EQ(sent.size(), Map::PLUCount);
     EXPECT_EQ(PricesAndUnits(Path("out.SLX")), sent);
@@ -146,59 +77,59 @@ TEST_F(Kv8CliTest, NoisyLineGivesBackExactlyTheFileOrAnError)
     faults.RejectEvery = 4;
     sim->SetFaults(faults);
 
-    const CliRun download = Cli(On({"--retry-interval", "300", "download-plu", Path("in.SLX")}));
-    ASSERT_EQ(download.exitCode, 0) << download.errLines.join('\n').toStdString();
+    const TCliRun download = RunCliProcess(On({"--retry-interval", "300", "download-plu", Path("in.SLX")}));
+    ASSERT_EQ(download.ExitCode, 0) << download.ErrLines.join('\n').toStdString();
 
     faults.RejectEvery = 0;
     faults.MisaddressEvery = 5;
     sim->SetFaults(faults);
-    const CliRun upload = Cli(On({"--retry-interval", "300", "upload-plu", Path("out.SLX")}));
-    ASSERT_EQ(upload.exitCode, 0) << upload.errLines.join('\n').toStdString();
+    const TCliRun upload = RunCliProcess(On({"--retry-interval", "300", "upload-plu", Path("out.SLX")}));
+    ASSERT_EQ(upload.ExitCode, 0) << upload.ErrLines.join('\n').toStdString();
     EXPECT_EQ(PricesAndUnits(Path("out.SLX")), PricesAndUnits(Path("in.SLX")));
 
     sim->SetFaults({});
-    const CliRun verify = Cli(On({"verify-plu", Path("in.SLX")}));
-    EXPECT_EQ(verify.exitCode, 0) << verify.out.toStdString();
+    const TCliRun verify = RunCliProcess(On({"verify-plu", Path("in.SLX")}));
+    EXPECT_EQ(verify.ExitCode, 0) << verify.Out.toStdString();
 }
 
 TEST_F(Kv8CliTest, ALogThatCannotBeWrittenIsAWarningBeforeTheTransfersOwnMessage)
 {
     ASSERT_TRUE(QDir(dir.path()).mkdir("DEBUG.LOG"));
 
-    const CliRun run = Cli(On({"upload-plu", Path("out.SLX")}));
+    const TCliRun run = RunCliProcess(On({"upload-plu", Path("out.SLX")}));
 
-    EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(run.out, "Upload PLU OK!\n");
-    ASSERT_FALSE(run.errLines.isEmpty());
-    EXPECT_TRUE(run.errLines.last().startsWith("kv8cli: warning: ")) << run.errLines.last().toStdString();
-    EXPECT_TRUE(run.errLines.last().contains("DEBUG.LOG"));
+    EXPECT_EQ(run.ExitCode, 0);
+    EXPECT_EQ(run.Out, "Upload PLU OK!\n");
+    ASSERT_FALSE(run.ErrLines.isEmpty());
+    EXPECT_TRUE(run.ErrLines.last().startsWith("kv8cli: warning: ")) << run.ErrLines.last().toStdString();
+    EXPECT_TRUE(run.ErrLines.last().contains("DEBUG.LOG"));
     EXPECT_EQ(PricesAndUnits(Path("out.SLX")).size(), Map::PLUCount);
 
     // A failed transfer keeps its own message last, and its exit status.
     WriteFile("in.SLX", "1.00\tTea\tkg\r\n");
     sim->StopAnsweringAfter(0);
-    const CliRun failed = Cli(On({"--retry-interval", "50", "download-plu", Path("in.SLX")}));
-    EXPECT_EQ(failed.exitCode, 1);
-    ASSERT_GE(failed.errLines.size(), 2);
-    EXPECT_TRUE(failed.errLines.at(failed.errLines.size() - 2).startsWith("kv8cli: warning: "));
-    EXPECT_EQ(failed.errLines.last(), "Connect...Error!");
+    const TCliRun failed = RunCliProcess(On({"--retry-interval", "50", "download-plu", Path("in.SLX")}));
+    EXPECT_EQ(failed.ExitCode, 1);
+    ASSERT_GE(failed.ErrLines.size(), 2);
+    EXPECT_TRUE(failed.ErrLines.at(failed.ErrLines.size() - 2).startsWith("kv8cli: warning: "));
+    EXPECT_EQ(failed.ErrLines.last(), "Connect...Error!");
 }
 
 TEST_F(Kv8CliTest, VerifyListsEveryDifferenceAndExitsOneWhenAny)
 {
     WriteFile("in.SLX", "    1.50\tTea\tkg\r\n    2.00\tCake\tPzs\r\n");
-    ASSERT_EQ(Cli(On({"download-plu", Path("in.SLX")})).exitCode, 0);
+    ASSERT_EQ(RunCliProcess(On({"download-plu", Path("in.SLX")})).ExitCode, 0);
 
-    const CliRun same = Cli(On({"verify-plu", Path("in.SLX")}));
-    EXPECT_EQ(same.exitCode, 0) << same.errLines.join('\n').toStdString();
-    EXPECT_EQ(same.out, "");
+    const TCliRun same = RunCliProcess(On({"verify-plu", Path("in.SLX")}));
+    EXPECT_EQ(same.ExitCode, 0) << same.ErrLines.join('\n').toStdString();
+    EXPECT_EQ(same.Out, "");
 
     sim->PokeBlock(Map::PLU(2).Ram, Map::PLU(2).Eeprom, QByteArray::fromHex("000000c8"));
     sim->PokeBlock(Map::PLU(70).Ram, Map::PLU(70).Eeprom, QByteArray::fromHex("00000001"));
     sim->Poke(Map::PriceDecimalRam, Map::PriceDecimalEeprom, 0x0B);
-    const CliRun differs = Cli(On({"verify-plu", Path("in.SLX")}));
-    EXPECT_EQ(differs.exitCode, 1);
-    EXPECT_EQ(differs.out, "Price decimal code: 3 in the file, 11 in the scale\n"
+    const TCliRun differs = RunCliProcess(On({"verify-plu", Path("in.SLX")}));
+    EXPECT_EQ(differs.ExitCode, 1);
+    EXPECT_EQ(differs.Out, "Price decimal code: 3 in the file, 11 in the scale\n"
                            "PLU 2: 2.00 Pzs in the file, 2.00 kg in the scale\n"
                            "PLU 70: 0.00 kg in the file, 0.01 kg in the scale\n");
 }
@@ -207,10 +138,10 @@ TEST_F(Kv8CliTest, DownloadOfAShortFileNotesHowManyLinesItHad)
 {
     WriteFile("in.SLX", "1,25\tTea\tkg\r\n");
 
-    const CliRun run = Cli(On({"download-plu", Path("in.SLX")}));
+    const TCliRun run = RunCliProcess(On({"download-plu", Path("in.SLX")}));
 
-    EXPECT_EQ(run.exitCode, 0);
-    EXPECT_TRUE(run.errLines.join('\n').contains("has 1 PLU lines; PLUs 2 to 70 are taken as 0"));
+    EXPECT_EQ(run.ExitCode, 0);
+    EXPECT_TRUE(run.ErrLines.join('\n').contains("has 1 PLU lines; PLUs 2 to 70 are taken as 0"));
     EXPECT_EQ(sim->PeekBlock(Map::PLU(1).Ram, Map::PLU(1).Eeprom, 4), QByteArray::fromHex("0000007d"));
 }
 
@@ -219,17 +150,17 @@ TEST_F(Kv8CliTest, PortThatGoesAwayEndsAWaitWithoutTimeLimit)
     WriteFile("in.SLX", "1.00\tTea\tkg\r\n");
     sim->StopAnsweringAfter(0);
     QProcess process;
-    StartCli(process, On({"--retry-interval", "0", "download-plu", Path("in.SLX")}));
+    ASSERT_TRUE(StartCliProcess(process, On({"--retry-interval", "0", "download-plu", Path("in.SLX")})));
     for (int i = 0; i < 500 && sim->Frames().empty(); ++i)
         std::this_thread::sleep_for(10ms);
     ASSERT_FALSE(sim->Frames().empty());
     sim->Stop();
 
-    const CliRun run = Finish(process);
+    const TCliRun run = FinishCliProcess(process);
 
-    EXPECT_EQ(run.exitCode, 1);
-    ASSERT_FALSE(run.errLines.isEmpty());
-    EXPECT_EQ(run.errLines.last(), "Connect...Error!");
+    EXPECT_EQ(run.ExitCode, 1);
+    ASSERT_FALSE(run.ErrLines.isEmpty());
+    EXPECT_EQ(run.ErrLines.last(), "Connect...Error!");
 }
 
 TEST_F(Kv8CliTest, SilentScaleExitsWithTheConnectErrorLast)
@@ -237,12 +168,12 @@ TEST_F(Kv8CliTest, SilentScaleExitsWithTheConnectErrorLast)
     WriteFile("in.SLX", "1.00\tTea\tkg\r\n");
     sim->StopAnsweringAfter(0);
 
-    const CliRun run = Cli(On({"--retry-interval", "50", "download-plu", Path("in.SLX")}));
+    const TCliRun run = RunCliProcess(On({"--retry-interval", "50", "download-plu", Path("in.SLX")}));
 
-    EXPECT_EQ(run.exitCode, 1);
-    ASSERT_FALSE(run.errLines.isEmpty());
-    EXPECT_EQ(run.errLines.last(), "Connect...Error!");
-    EXPECT_TRUE(run.out.isEmpty());
+    EXPECT_EQ(run.ExitCode, 1);
+    ASSERT_FALSE(run.ErrLines.isEmpty());
+    EXPECT_EQ(run.ErrLines.last(), "Connect...Error!");
+    EXPECT_TRUE(run.Out.isEmpty());
 }
 
 TEST_F(Kv8CliTest, CtrlCCancelsTheExchange)
@@ -250,17 +181,17 @@ TEST_F(Kv8CliTest, CtrlCCancelsTheExchange)
     sim->StopAnsweringAfter(0);
     QProcess process;
     // With no time limit per reply only the cancel can end the wait.
-    StartCli(process, On({"--retry-interval", "0", "upload-plu", Path("out.SLX")}));
+    ASSERT_TRUE(StartCliProcess(process, On({"--retry-interval", "0", "upload-plu", Path("out.SLX")})));
     for (int i = 0; i < 500 && sim->Frames().empty(); ++i)
         std::this_thread::sleep_for(10ms);
     ASSERT_FALSE(sim->Frames().empty());
     ::kill(static_cast<pid_t>(process.processId()), SIGINT);
 
-    const CliRun run = Finish(process);
+    const TCliRun run = FinishCliProcess(process);
 
-    EXPECT_EQ(run.exitCode, 1);
-    ASSERT_FALSE(run.errLines.isEmpty());
-    EXPECT_EQ(run.errLines.last(), "Cancelled");
+    EXPECT_EQ(run.ExitCode, 1);
+    ASSERT_FALSE(run.ErrLines.isEmpty());
+    EXPECT_EQ(run.ErrLines.last(), "Cancelled");
     EXPECT_FALSE(QFile::exists(Path("out.SLX")));
 }
 
@@ -283,10 +214,10 @@ TEST_P(Kv8CliUsageTest, RefusesWithAClearMessage)
     for (QString &argument : arguments)
         argument.replace("DIR", dir.path()).replace("PORT", port);
 
-    const CliRun run = Cli(arguments);
+    const TCliRun run = RunCliProcess(arguments);
 
-    EXPECT_EQ(run.exitCode, GetParam().exitCode);
-    const QString shown = run.exitCode == 0 ? run.out : run.errLines.join('\n');
+    EXPECT_EQ(run.ExitCode, GetParam().exitCode);
+    const QString shown = run.ExitCode == 0 ? run.Out : run.ErrLines.join('\n');
     EXPECT_TRUE(shown.contains(GetParam().message)) << shown.toStdString();
     EXPECT_TRUE(sim->Frames().empty());
 }
@@ -301,11 +232,11 @@ TEST_P(Kv8CliRefusalTest, RefusesAFileOrSettingsItCannotSendAsMeant)
     if (!texts.at(1).isEmpty())
         WriteFile("config.ini", texts.at(1).toLatin1());
 
-    const CliRun run = Cli(On({"download-plu", Path("in.SLX")}));
+    const TCliRun run = RunCliProcess(On({"download-plu", Path("in.SLX")}));
 
-    EXPECT_EQ(run.exitCode, GetParam().exitCode);
-    ASSERT_FALSE(run.errLines.isEmpty());
-    EXPECT_TRUE(run.errLines.last().contains(GetParam().message)) << run.errLines.last().toStdString();
+    EXPECT_EQ(run.ExitCode, GetParam().exitCode);
+    ASSERT_FALSE(run.ErrLines.isEmpty());
+    EXPECT_TRUE(run.ErrLines.last().contains(GetParam().message)) << run.ErrLines.last().toStdString();
     EXPECT_TRUE(sim->Frames().empty());
 }
 
@@ -348,23 +279,23 @@ TEST_F(Kv8CliTest, PortsListsEachComPortWithItsDeviceAndWhetherItOpens)
     // COM4 on a device that is not there.
     WriteFile(QStringLiteral("SLX.CFG"), "[Devices]\r\nCOM3=" + port.toUtf8() +
                                              "\r\nCOM4=" + Path(QStringLiteral("ttyUSB9")).toUtf8() + "\r\n");
-    const CliRun run = Cli({"--dir", dir.path(), "ports"});
-    ASSERT_EQ(run.exitCode, 0) << run.errLines.join(u'\n').toStdString();
-    const QStringList lines = run.out.split(u'\n');
-    ASSERT_GE(lines.size(), 11) << run.out.toStdString();
+    const TCliRun run = RunCliProcess({"--dir", dir.path(), "ports"});
+    ASSERT_EQ(run.ExitCode, 0) << run.ErrLines.join(u'\n').toStdString();
+    const QStringList lines = run.Out.split(u'\n');
+    ASSERT_GE(lines.size(), 11) << run.Out.toStdString();
     for (int n = 1; n <= 9; ++n)
         EXPECT_TRUE(lines.at(n - 1).startsWith(QStringLiteral("COM%1  ").arg(n)))
             << lines.at(n - 1).toStdString();
     EXPECT_TRUE(lines.at(0).startsWith("COM1  /dev/ttyS0")) << lines.at(0).toStdString();
     EXPECT_EQ(lines.at(2), "COM3  " + port + "  can be opened");
     EXPECT_EQ(lines.at(3), "COM4  " + Path(QStringLiteral("ttyUSB9")) + "  not present");
-    EXPECT_TRUE(run.out.contains("\nSerial devices present:\n")) << run.out.toStdString();
+    EXPECT_TRUE(run.Out.contains("\nSerial devices present:\n")) << run.Out.toStdString();
 }
 
 TEST_F(Kv8CliTest, PortsInAFolderThatIsNotThere)
 {
-    const CliRun run = Cli({"--dir", Path(QStringLiteral("absent")), "ports"});
-    EXPECT_EQ(run.exitCode, 2);
+    const TCliRun run = RunCliProcess({"--dir", Path(QStringLiteral("absent")), "ports"});
+    EXPECT_EQ(run.ExitCode, 2);
 }
 
 } // namespace

@@ -29,7 +29,7 @@ TEST(Kv8CliVerifyPortsTest, EveryScaleIsComparedAndTheDifferingOneNamed)
     ASSERT_EQ(RunCliProcess(common + QStringList{"download-plu", file.fileName()}).ExitCode, 0);
     differs.PokeBlock(Map::PLU(1).Ram, Map::PLU(1).Eeprom, QByteArray::fromHex("00000001"));
 
-    const TCliProcessRun run = RunCliProcess(common + QStringList{"verify-plu", file.fileName()});
+    const TCliRun run = RunCliProcess(common + QStringList{"verify-plu", file.fileName()});
 
     EXPECT_EQ(run.ExitCode, 1);
     const QString first = same.DevicePath(), second = differs.DevicePath();
@@ -39,7 +39,8 @@ TEST(Kv8CliVerifyPortsTest, EveryScaleIsComparedAndTheDifferingOneNamed)
     EXPECT_EQ(run.OutLines.at(run.OutLines.size() - 2).split(' ', Qt::SkipEmptyParts),
               QStringList({first, "ok", "Verify", "PLU", "OK!"}));
     EXPECT_EQ(run.OutLines.last().split(' ', Qt::SkipEmptyParts),
-              (QStringList{second, "error", "PLU", "1:", "1.50", "kg", "in", "the", "file,", "0.01", "kg", "in", "the", "scale"}));
+              (QStringList{second, "error", "PLU", "1:", "1.50", "kg", "in", "the", "file,", "0.01", "kg",
+                           "in", "the", "scale"}));
 }
 
 } // namespace

@@ -13,20 +13,50 @@ namespace {
 constexpr int PriceWidth = 8;
 constexpr int NameWidth = 13;
 constexpr double CharacterHeightAt96Dpi = 13;
+
+bool IsWide(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= 0x1100 && u <= 0x115F) || (u >= 0x2E80 && u <= 0xA4CF) || (u >= 0xAC00 && u <= 0xD7A3) ||
+           (u >= 0xF900 && u <= 0xFAFF) || (u >= 0xFE30 && u <= 0xFE4F) || (u >= 0xFF00 && u <= 0xFF60) ||
+           (u >= 0xFFE0 && u <= 0xFFE6);
+}
+
 } // namespace
 
 int DisplayWidth(const QString &text)
 {
     int width = 0;
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        const bool wide = (u >= 0x1100 && u <= 0x115F) || (u >= 0x2E80 && u <= 0xA4CF) ||
-                          (u >= 0xAC00 && u <= 0xD7A3) || (u >= 0xF900 && u <= 0xFAFF) ||
-                          (u >= 0xFE30 && u <= 0xFE4F) || (u >= 0xFF00 && u <= 0xFF60) ||
-                          (u >= 0xFFE0 && u <= 0xFFE6);
-        width += wide ? 2 : 1;
-    }
+    for (const QChar c : text)
+        width += IsWide(c) ? 2 : 1;
     return width;
+}
+
+void DrawColumnLine(QPainter &painter, int baseline, const QString &line)
+{
+    // The fixed-pitch font has no Chinese glyphs: the fallback font draws them a little narrower
+    // than two columns, which would shift the rest of the line. Each wide character is therefore
+    // placed on its own two columns, and each run of narrow ones at its first column.
+    const qreal cell = QFontMetricsF(painter.font(), painter.device()).horizontalAdvance(u'0');
+    int column = 0;
+    qsizetype runStart = 0;
+    int runColumn = 0;
+    auto flush = [&](qsizetype end) {
+        if (end > runStart)
+            painter.drawText(QPointF(runColumn * cell, baseline), line.mid(runStart, end - runStart));
+    };
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        if (!IsWide(line.at(i))) {
+            ++column;
+            continue;
+        }
+        flush(i);
+        painter.drawText(QPointF(column * cell, baseline), QString(line.at(i)));
+        column += 2;
+        runStart = i + 1;
+        runColumn = column;
+    }
+    flush(line.size());
 }
 
 QStringList PLUListLines(const TPLUTable &table)
@@ -82,7 +112,7 @@ int DrawTextLines(QPainter &painter, QPagedPaintDevice &device, const QStringLis
             ++pages;
             top = 0;
         }
-        painter.drawText(0, top + metrics.ascent(), line);
+        DrawColumnLine(painter, top + metrics.ascent(), line);
         top += lineHeight;
     }
     return pages;

@@ -26,6 +26,11 @@ QString FixedPitchFamily();
 /// FixedPitchFamily, bold, 13 pixels high at 96 dots per inch, scaled to dpiY.
 QFont PLUListFont(int dpiY);
 
+/// Draws one line of the list with its baseline at y = baseline, every character on the column
+/// grid of the painter's fixed-pitch font (a wide character on two columns), whatever width the
+/// font that really draws it gives.
+void DrawColumnLine(QPainter &painter, int baseline, const QString &line);
+
 /// Draws lines on the pages of device through painter (already begun on it), starting at the
 /// top of the current page; a line that would pass the page's bottom begins a new page.
 /// Returns the number of pages used.

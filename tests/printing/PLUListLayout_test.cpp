@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFontInfo>
+#include <QImage>
 #include <QLocale>
 #include <QPainter>
 #include <QPdfWriter>
@@ -47,6 +48,34 @@ TEST_F(PLUListTest, LinesArePaddedAndALongNameWidensItsLine)
                             QString(9 + 2, u' ') + table->Cell(3, 3));
     EXPECT_EQ(lines[69].left(10), QString(8 - table->Cell(1, 70).size(), u' ') + table->Cell(1, 70) + "  ");
     EXPECT_EQ(lines[69].size(), 8 + 2 + 13 + 2 + table->Cell(3, 70).size()); // rows without a name too
+}
+
+TEST_F(PLUListTest, ChineseNamesKeepTheUnitColumnInLine)
+{
+    table->SetCell(TPLUTable::NameCol, 1, QStringLiteral("Tomatoes"));
+    table->SetCell(TPLUTable::NameCol, 2, QString::fromUtf8("苹果猪肉"));
+    const QStringList lines = PLUListLines(*table);
+    QImage image(1600, 240, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    QFont font = PLUListFont(96);
+    font.setPixelSize(48);
+    painter.setFont(font);
+    DrawColumnLine(painter, 80, lines[0]);
+    DrawColumnLine(painter, 200, lines[1]);
+    painter.end();
+
+    // Both lines end in the same unit: its last ink must stand in the same place.
+    auto lastInk = [&image](int top, int bottom) {
+        for (int x = image.width() - 1; x >= 0; --x)
+            for (int y = top; y < bottom; ++y)
+                if (qGray(image.pixel(x, y)) < 128)
+                    return x;
+        return -1;
+    };
+    const int latin = lastInk(20, 110);
+    ASSERT_GT(latin, 0);
+    EXPECT_NEAR(lastInk(140, 230), latin, 1);
 }
 
 TEST_F(PLUListTest, FontIsBoldFixedPitchThirteenPixelsAt96Dpi)

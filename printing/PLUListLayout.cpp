@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 namespace {
 constexpr int PriceWidth = 8;
@@ -26,10 +27,8 @@ bool IsWide(QChar c)
 
 int DisplayWidth(const QString &text)
 {
-    int width = 0;
-    for (const QChar c : text)
-        width += IsWide(c) ? 2 : 1;
-    return width;
+    return std::accumulate(text.cbegin(), text.cend(), 0,
+                           [](int width, QChar c) { return width + (IsWide(c) ? 2 : 1); });
 }
 
 void DrawColumnLine(QPainter &painter, int baseline, const QString &line)
